@@ -1,14 +1,31 @@
-// The try-out of scripts/try-portal.sh, headless: the fake portal with the demo's
-// scenario, the demo program folder as shipped, one single upload and the demo's bulk
-// template uploaded, each without a warning.
+// The try-out of scripts/try-portal.sh, headless and at the tests' time scale: the sites
+// served by its launcher (tests/fakeportal/tryout.py) with the demo's settings, a demo
+// program folder as the build makes it, and the README's try-out steps in their order,
+// from the single upload to the message the SMTP server kept.
 #include "portal/upload_window_fixture.h"
+#include "window/window_road.h"
 
+#include "archive/form3.h"
+#include "documents/documents_window_fixture.h"
+#include "documents/form1_documents_state.h"
+#include "masterdata/form4.h"
 #include "platform/paths.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QJsonObject>
+#include <QPlainTextEdit>
+#include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QThread>
+#include <curl/curl.h>
+#include <fstream>
 
 using namespace kuvela;
 using namespace kuvela::test;
@@ -22,86 +39,449 @@ std::string s(const QString& text) { return text.toStdString(); }
 
 const QString kCompany = QStringLiteral("Çağdaş Gıda");
 
-json demoScenario()
+size_t collect(char* data, size_t size, size_t count, void* target)
 {
-    QFile f(QStringLiteral(KUVELA_SOURCE_DIR "/demo/portal-scenario.json"));
-    if (!f.open(QIODevice::ReadOnly))
-        return json();
-    return json::parse(f.readAll().toStdString());
+    static_cast<std::string*>(target)->append(data, size * count);
+    return size * count;
+}
+
+// GET, or POST with a JSON body; the answer's body ("" when unreachable).
+std::string http(const std::string& url, const std::string* postBody = nullptr)
+{
+    CURL* c = curl_easy_init();
+    std::string body;
+    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, 10000L);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &collect);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
+    if (postBody) {
+        curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, postBody->c_str());
+    }
+    const CURLcode rc = curl_easy_perform(c);
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(c);
+    return rc == CURLE_OK ? body : std::string();
+}
+
+json httpJson(const std::string& url, const json* post = nullptr)
+{
+    const std::string body = post ? post->dump() : std::string();
+    const std::string answer = http(url, post ? &body : nullptr);
+    return json::parse(answer.empty() ? "null" : answer, nullptr, false);
+}
+
+// The user's own click in the browser the program drives: the driver under this test
+// is asked for its session, the element found by CSS and clicked.
+bool clickInProgramBrowser(const std::string& css)
+{
+    for (const qint64 pid : browserProcessesOfThisTest()) {
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QRegularExpressionMatch port =
+            QRegularExpression(QStringLiteral("--port=(\\d+)")).match(QString::fromUtf8(cmdline.readAll()));
+        if (!port.hasMatch())
+            continue;
+        const std::string base = "http://127.0.0.1:" + port.captured(1).toStdString();
+        const json sessions = httpJson(base + "/sessions");
+        if (!sessions.is_object() || !sessions["value"].is_array() || sessions["value"].empty())
+            continue;
+        const std::string session = base + "/session/" + sessions["value"][0].value("id", std::string());
+        // The program's "başarıyla yükledi" alert is read and closed first.
+        const json none = json::object();
+        httpJson(session + "/alert/accept", &none);
+        const json find = {{"using", "css selector"}, {"value", css}};
+        const json found = httpJson(session + "/element", &find);
+        const char* const key = "element-6066-11e4-a52e-4f735466cecf";
+        if (!found.is_object() || !found["value"].is_object() || !found["value"].contains(key))
+            return false;
+        const std::string element = found["value"][key].get<std::string>();
+        const json clicked = httpJson(session + "/element/" + element + "/click", &none);
+        return clicked.is_object() && clicked["value"].is_null();
+    }
+    return false;
+}
+
+// The try-out's sites, served by the launcher the script starts, for one test.
+class TryOutSites {
+public:
+    explicit TryOutSites(const fs::path& folder, bool reset = false)
+    {
+        QStringList arguments = {QStringLiteral(KUVELA_SOURCE_DIR "/tests/fakeportal/tryout.py"), QStringLiteral("--folder"),
+                                 fromPath(folder), QStringLiteral("--until-stdin-closes")};
+        if (reset)
+            arguments << QStringLiteral("--reset");
+        launcher_.setProgram(QStringLiteral("/usr/bin/python3"));
+        launcher_.setArguments(arguments);
+        launcher_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        launcher_.start();
+        while (launcher_.waitForReadyRead(30000) || launcher_.canReadLine()) {
+            while (launcher_.canReadLine()) {
+                const QString line = QString::fromUtf8(launcher_.readLine()).trimmed();
+                if (line == QStringLiteral("READY"))
+                    return;
+                if (line.startsWith(QStringLiteral("POSTA ")))
+                    mail = toPath(line.mid(6));
+                const qsizetype eq = line.indexOf(u'=');
+                if (line.startsWith(QStringLiteral("KUVELA_")) && eq > 0)
+                    settings.emplace_back(line.left(eq), line.mid(eq + 1));
+            }
+        }
+        settings.clear();
+    }
+    ~TryOutSites()
+    {
+        launcher_.closeWriteChannel();
+        if (!launcher_.waitForFinished(5000))
+            launcher_.kill();
+        launcher_.waitForFinished(2000);
+    }
+
+    bool ready() const { return !settings.empty(); }
+    QString setting(const char* name) const
+    {
+        for (const auto& [key, value] : settings)
+            if (key == QLatin1String(name))
+                return value;
+        return {};
+    }
+    json portalEvents(const std::string& type) const { return events(setting("KUVELA_PORTAL_URL"), type); }
+    json officeEvents(const std::string& type) const { return events(setting("KUVELA_TAXOFFICE_URL"), type); }
+
+    std::vector<std::pair<QString, QString>> settings;
+    fs::path mail;
+
+private:
+    static json events(const QString& base, const std::string& type)
+    {
+        json found = json::array();
+        for (const json& e : httpJson(base.toStdString() + "/__events"))
+            if (e.value("type", std::string()) == type)
+                found.push_back(e);
+        return found;
+    }
+
+    QProcess launcher_;
+};
+
+// The name the download window files an invoice's HTML under, built from the portal's
+// row and the package it served.
+QString filedName(const json& inv, const std::string& package, const char* typeText)
+{
+    const QString vkn = QString::fromStdString(inv["vkn"].get<std::string>());
+    const QString title = QString::fromStdString(inv["buyer"].get<std::string>()).left(20);
+    const QString stem = QString::fromStdString(package).chopped(4);
+    return QString::fromStdString(inv["no"].get<std::string>()) + u' ' + QString::fromStdString(inv["date"].get<std::string>())
+        + u' ' + (vkn.size() == 10 ? u' ' + vkn : vkn) + u' ' + title.leftJustified(20, u' ') + u'-'
+        + QString::fromUtf8(typeText) + u'-' + stem.right(14) + QStringLiteral(".html");
+}
+
+QString pdfText(const fs::path& pdf)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {fromPath(pdf), QStringLiteral("-")});
+    text.waitForFinished(30000);
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+QStringList names(const fs::path& folder)
+{
+    QStringList out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        out << fromPath(e.path().filename());
+    out.sort();
+    return out;
 }
 
 class DemoTryOut : public UploadWindowTest {
 protected:
-    // The demo program folder copied as the build made it, the company chosen as the
-    // README says.
+    DemoTryOut()
+    {
+        env.set("KUVELA_HEADLESS", QStringLiteral("1"));
+        env.set("KUVELA_TIME_SCALE", QStringLiteral("0.05"));
+        env.set("KUVELA_DOWNLOAD_PACKAGEWAITMS", QStringLiteral("3000"));
+        env.set("KUVELA_DOWNLOAD_TABLEWAITMS", QStringLiteral("5000"));
+    }
+
+    // The demo program folder as the build makes it and the sites served for it.
     void startDemo()
     {
-        const json scenario = demoScenario();
-        ASSERT_TRUE(scenario.is_object());
-        const fs::path demo = fs::path(KUVELA_BINARY_DIR) / "demo";
-        ASSERT_TRUE(fs::exists(demo / "Data" / "DATA.xlsx"));
-        fs::copy(demo, home.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        portal = std::make_unique<FakePortal>(scenario);
-        openAndLogIn();
-        ASSERT_TRUE(form->menusShown());
-        form->Combo4->setEditText(kCompany);
-        form->Combo4_LostFocus();
-        dialogs->clear();
+        QProcess mkdemo;
+        mkdemo.start(QStringLiteral(KUVELA_BINARY_DIR "/mkdemo"),
+                     {QStringLiteral(KUVELA_SOURCE_DIR "/demo"), fromPath(home.path())});
+        ASSERT_TRUE(mkdemo.waitForFinished(60000) && mkdemo.exitCode() == 0) << mkdemo.readAllStandardError().toStdString();
+        sites = std::make_unique<TryOutSites>(home.path() / "Siteler");
+        ASSERT_TRUE(sites->ready());
+        for (const auto& [key, value] : sites->settings)
+            env.set(key.toLatin1().constData(), value);
     }
+
+    RecordingDesktop& desktop() { return static_cast<RecordingDesktop&>(Desktop::instance()); }
+
+    json kept() const
+    {
+        std::ifstream f(home.path() / "Siteler" / "portal.json");
+        return json::parse(f, nullptr, false);
+    }
+
+    fs::path sales(const char* sub) const
+    {
+        return home.path() / toPath(QStringLiteral("Firmalarım/Çağdaş Gıda/Satış Faturaları")) / sub;
+    }
+
+    std::unique_ptr<TryOutSites> sites;
+    ScopedEnv env;
 };
 
 } // namespace
 
-TEST_F(DemoTryOut, TheDemoCompanyUploadsOneInvoiceAndTheBulkTemplate)
+TEST_F(DemoTryOut, TheDemoMonthFromTheUploadToTheStoredMail)
 {
     startDemo();
-    // The demo company's portal user is the fake's.
-    EXPECT_EQ(s(form->user->text()), portal->scenario()["user"]);
-    EXPECT_EQ(s(form->firmaVKN), portal->scenario()["taxpayerVkn"]);
+    const QDate today = QDate::currentDate();
+    const QDate lastMonth = today.addMonths(-1);
+    const json seeded = kept()["invoices"];
+    ASSERT_EQ(seeded.size(), 3u) << "last month of the demo company";
+    const auto serial = [&](int n) {
+        return QStringLiteral("GIB%1%2").arg(today.year()).arg(n, 9, 10, QChar(u'0')).toStdString();
+    };
+    const int before = lastMonth.year() == today.year() ? 3 : 0;
 
-    // The buyer the README names, from the demo's customers.
-    invoice(0, {QStringLiteral("5555555555"), QStringLiteral("Şahin Gıda Pazarlama A.Ş."), QStringLiteral("Selçuklu"),
-                QStringLiteral("Türkiye"), QStringLiteral("Organize Sanayi Bölgesi 3. Cad. Konya")});
-    line(satisLine(QStringLiteral("Un 50 kg"), "20", QStringLiteral("Paket"), "400", "5", "1"));
-    upload([this] { safeExit(); });
-    ASSERT_TRUE(waited) << s(form->panelText(7)) << '\n' << s(dialogs->texts().join('\n'));
-    EXPECT_TRUE(dialogs->shown().empty()) << s(dialogs->texts().join('\n'));
-    EXPECT_EQ(skipped(), QString());
-    EXPECT_EQ(queueRow()[8], QStringLiteral("0,00"));
-    const json page = loggedOutForm();
-    ASSERT_TRUE(page.is_object()) << portal->events().dump(1);
-    EXPECT_EQ(page["header"]["vkn"], "5555555555");
-    EXPECT_TRUE(FakePortal::accepts(page)) << FakePortal::refusalOf(page);
+    // 1. The README's single upload as the window scenario walks it, then "Oluştur" on
+    // the portal page.
+    form = std::make_unique<Form1>();
+    ASSERT_TRUE(showActive(*form));
+    road::logIn(*form, QStringLiteral("demo"), QStringLiteral("1234"));
+    road::pickCompany(*form, kCompany);
+    road::pickType(*form, QStringLiteral("SATIŞ"));
+    road::pickBuyer(*form, QStringLiteral("Şahin Gıda Pazarlama A.Ş."));
+    ASSERT_EQ(road::addLine(*form, {QStringLiteral("Un 50 kg"), QStringLiteral("20"), QStringLiteral("Paket"),
+                                    QStringLiteral("400"), QStringLiteral("20")}),
+              QString());
+    dialogs->clear();
+    bool created = false;
+    ASSERT_TRUE(road::uploadAndLeave(*form, [&] { created = clickInProgramBrowser("input[value='Oluştur']"); }))
+        << s(form->panelText(7)) << '\n' << s(dialogs->texts().join('\n'));
+    EXPECT_TRUE(created);
+    const json single = sites->portalEvents("created");
+    ASSERT_EQ(single.size(), 1u);
+    EXPECT_EQ(single[0]["serial"], serial(before + 1));
+    EXPECT_EQ(single[0]["form"]["header"]["title"], "Şahin Gıda Pazarlama A.Ş.");
+    EXPECT_TRUE(FakePortal::accepts(single[0]["form"])) << FakePortal::refusalOf(single[0]["form"]);
+    EXPECT_EQ(single[0]["form"]["rows"][0]["vatRate"], "20");
+    EXPECT_EQ(single[0]["form"]["totals"]["vergilerDahilToplamTutar"], "9.600,00");
 
-    // The demo's bulk template, from the company's bulk folder.
-    portal->resetEvents();
+    // 2. The demo's bulk template, created one after another.
     form->Check5->setChecked(true);
     form->Dir1_Change();
     const auto found = form->File1->findItems(QStringLiteral("Toplu Fatura Örneği.xlsx"), Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1) << s(form->Dir1Path());
     form->File1->setCurrentItem(found[0]);
     form->File1_Click();
-    ASSERT_TRUE(form->Command6->isEnabled());
     form->Command6->click();
     form->prm1->click();
     form->Command43->click();
     ASSERT_EQ(form->ListView3->topLevelItemCount(), 2) << s(dialogs->texts().join('\n')) << s(form->panelText(7));
     form->Check4->setChecked(true);
     form->Command31->click();
-    const auto created = portal->events("created");
-    EXPECT_EQ(created.size(), 2u) << s(form->Text28->toPlainText());
     for (int i = 0; i < form->ListView3->topLevelItemCount(); ++i)
         EXPECT_EQ(form->ListView3->topLevelItem(i)->text(10), QStringLiteral("GIB SERİ NO OLUŞTU"));
     // The template's lines at 10 % (1.500 + 150; 600 - 60 + 54) and at 1 % (8.000 - 400 + 76), totalled
     // alike by the program and the portal.
+    const json bulk = sites->portalEvents("created");
+    ASSERT_EQ(bulk.size(), 3u);
     const QStringList totals = {QStringLiteral("2.244,00"), QStringLiteral("7.676,00")};
-    for (size_t i = 0; i < created.size() && i < 2; ++i) {
-        EXPECT_EQ(form->ListView3->topLevelItem(int(i))->text(7), totals[qsizetype(i)]);
-        EXPECT_EQ(form->ListView3->topLevelItem(int(i))->text(8), QStringLiteral("0,00"));
-        EXPECT_EQ(created[i]["form"]["totals"]["vergilerDahilToplamTutar"], s(totals[qsizetype(i)]));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(form->ListView3->topLevelItem(i)->text(7), totals[i]);
+        EXPECT_EQ(form->ListView3->topLevelItem(i)->text(8), QStringLiteral("0,00"));
+        EXPECT_EQ(bulk[i + 1]["form"]["totals"]["vergilerDahilToplamTutar"], s(totals[i]));
     }
-    if (!created.empty())
-        EXPECT_EQ(created[0]["form"]["rows"][1]["vatRate"], "10");
-    EXPECT_TRUE(dialogs->shown().empty()) << s(dialogs->texts().join('\n'));
+    EXPECT_EQ(bulk[1]["form"]["rows"][1]["vatRate"], "10");
+    const json all = kept()["invoices"];
+    ASSERT_EQ(all.size(), 6u) << "each created invoice kept, numbered on across the logins";
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(all[2 + n]["no"], serial(before + n));
+    form->Check5->setChecked(false);
+    dialogs->clear();
+
+    // 3. "Son Faturayı İndir" of the "SATIŞ Faturaları" view: this month's last invoice, filed.
+    form->Option4->click();
+    ASSERT_TRUE(form->Command27->isEnabled());
+    form->Command27->click();
+    ASSERT_FALSE(dialogs->shown().empty()) << s(form->panelText(7));
+    EXPECT_TRUE(dialogs->shown().front().text.contains(QString::fromStdString(serial(before + 3))))
+        << s(dialogs->texts().join('\n'));
+    const QStringList afterLast = names(sales("Html"));
+    ASSERT_EQ(afterLast.size(), 1) << s(form->panelText(7));
+    EXPECT_TRUE(afterLast[0].startsWith(QString::fromStdString(serial(before + 3)) + u' ' + today.toString(QStringLiteral("dd-MM-yyyy"))));
+    dialogs->clear();
+
+    // 4. Last month in the download window: each invoice under its name in Html, Xml, Zip.
+    form->faturaindir->trigger();
+    Form3& download = form3Of(*form);
+    const auto firms = download.bList1->findItems(kCompany, Qt::MatchExactly);
+    ASSERT_EQ(firms.size(), 1);
+    download.bList1->setCurrentItem(firms[0]);
+    download.bList1_Click();
+    download.Option2->setChecked(true);
+    download.Option2_Click();
+    download.eList1->setCurrentRow(0);
+    download.eList1_Click();
+    download.Command2->click();
+    const json served = sites->portalEvents("packageServed");
+    ASSERT_EQ(served.size(), 4u) << s(download.statusText());
+    QStringList expected = afterLast;
+    for (size_t i = 0; i < 3; ++i)
+        expected << filedName(seeded[i], served[i + 1]["package"].get<std::string>(), "SATIŞ");
+    expected.sort();
+    EXPECT_EQ(names(sales("Html")), expected) << s(download.statusText());
+    EXPECT_EQ(names(sales("Xml")).size(), 4);
+    EXPECT_EQ(names(sales("Zip")).size(), 4);
+
+    // 5. The received list of last month, the code read off the site's picture.
+    download.Option1->setChecked(true);
+    download.Option1_Click();
+    download.cList1->setCurrentRow(0);
+    download.cList1_Click();
+    QTimer typist;
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        if (download.Text3->isVisible() && download.Text3->text().isEmpty() && !sites->officeEvents("captcha_served").empty())
+            download.Text3->setText(QString::fromStdString(sites->officeEvents("captcha_served").back()["code"].get<std::string>()));
+    });
+    typist.start(50);
+    download.Command1->click();
+    typist.stop();
+    EXPECT_EQ(download.statusText(), QStringLiteral("Fatura listesi indirildi ve kaydedildi."));
+    const fs::path received = home.path() / toPath(QStringLiteral("Firmalarım/Çağdaş Gıda/Alış Faturaları/Çağdaş Gıda ")
+                                                   + lastMonth.toString(QStringLiteral("yyyy-MM")) + QStringLiteral(" eArşivFat.xlsx"));
+    EXPECT_TRUE(fs::exists(received)) << s(fromPath(received));
+    download.Command3->click();
+
+    // 6. "Ek İşlemler": last month's invoices found, ticked, booked and exported. The
+    // file list shows what the download window filed once the view is chosen anew.
+    form->Option5->click();
+    form->Option4->click();
+    form->Command26->click();
+    form->Combo7->setEditText(lastMonth.toString(QStringLiteral("MM")));
+    form->Combo8->setEditText(lastMonth.toString(QStringLiteral("yyyy")));
+    form->Command34->click();
+    ASSERT_EQ(form->List7->count(), 3) << s(form->Label32->text());
+    form->Check2->click();
+    ASSERT_FALSE(form->Frame22->isHidden());
+    form->Command37->click();
+    const QString crlf = QStringLiteral("\r\n");
+    auto block = [&](const json& inv, const QString& payable, const QStringList& sales) {
+        QString t = u' ' + QString(35, u'-') + QString::fromStdString(inv["date"].get<std::string>()).replace(u'-', u'/')
+            + QString(31, u'-') + crlf + QStringLiteral(" 120.00") + QString(37, u' ') + payable + crlf;
+        for (int i = 0; i + 1 < sales.size(); i += 2)
+            t += QStringLiteral("    \t") + sales[i] + QString(52, u' ') + sales[i + 1] + crlf;
+        return t + u' ' + QString::fromStdString(inv["no"].get<std::string>()) + QStringLiteral(" nolu SATIŞ faturası") + crlf;
+    };
+    // Each rate on its own account: 10 % (150 + 54), 1 % (76), 1 % and 20 % (7,50; 100).
+    EXPECT_EQ(form->state<DocumentsState>().voucherText,
+              block(seeded[0], QStringLiteral("2.244,00 TL"), {"600.00", "2.100,00 TL", "391.10", "204,00 TL"})
+                  + block(seeded[1], QStringLiteral("7.676,00 TL"), {"600.00", "8.000,00 TL", "391.01", "76,00 TL"})
+                  + block(seeded[2], QStringLiteral("1.357,50 TL"),
+                          {"600.00", "1.250,00 TL", "391.01", "7,50 TL", "391.20", "100,00 TL"})
+                  + u' ' + QString(40, u'-') + QStringLiteral(" / ") + QString(39, u'-'));
+    EXPECT_TRUE(form->Label23->text().startsWith(QStringLiteral("Seçilen fatura SATIŞ Faturasıdır."))) << s(form->Label23->text());
+    desktop().opened.clear();
+    form->Command38->click();
+    ASSERT_EQ(desktop().opened.size(), 1u) << s(form->panelText(7));
+    const QJsonArray exported = sheetRows(desktop().opened.front());
+    QStringList exportedLines;
+    for (const QJsonValue& row : exported)
+        if (row.toArray().size() > 12 && row.toArray()[12].toString() == QStringLiteral("SATIŞ"))
+            exportedLines << row.toArray()[1].toString() + u'|' + row.toArray()[14].toString();
+    EXPECT_EQ(exportedLines, (QStringList{
+        QStringLiteral("Zeytinyağı 1 lt|") + QString::fromStdString(seeded[0]["no"].get<std::string>()),
+        QStringLiteral("Beyaz Peynir|") + QString::fromStdString(seeded[0]["no"].get<std::string>()),
+        QStringLiteral("Un 50 kg|") + QString::fromStdString(seeded[1]["no"].get<std::string>()),
+        QStringLiteral("Kuru Kayısı|") + QString::fromStdString(seeded[2]["no"].get<std::string>()),
+        QStringLiteral("Taşıma Hizmeti|") + QString::fromStdString(seeded[2]["no"].get<std::string>())}));
+    form->Command36->click();
+
+    // 7. A new customer's card filled by both look-ups, saved and chosen.
+    form->Command4_Click();
+    Form4& card = form4(*form);
+    card.Option1->click();
+    card.Text6->setText(QStringLiteral("7777777777"));
+    card.Command3->click();
+    EXPECT_EQ(card.Text1->text(), QStringLiteral("YILDIZ UN SANAYİ A.Ş.")) << s(card.panelText(2));
+    EXPECT_EQ(card.Text5->text(), QStringLiteral("Meram"));
+    card.Text6->setText(QStringLiteral("777777777"));
+    card.Text6->setText(QStringLiteral("7777777777"));
+    QTimer captcha;
+    QObject::connect(&captcha, &QTimer::timeout, [&] {
+        if (card.Text12->isVisible() && card.Text12->text().isEmpty())
+            card.Text12->setText(QStringLiteral("KV27M"));
+    });
+    captcha.start(50);
+    card.Command5->click();
+    captcha.stop();
+    EXPECT_EQ(card.panelText(2), QStringLiteral("Sorgulama tamamlandı..."));
+    EXPECT_EQ(card.Text4->toPlainText(), QStringLiteral("Büyükkayacık OSB 4. Cad. No:9 Selçuklu Konya"));
+    EXPECT_EQ(card.Label14->text(), QStringLiteral("Faal"));
+    card.Command4->click();
+    EXPECT_EQ(form->Text19->text().trimmed(), QStringLiteral("YILDIZ UN SANAYİ A.Ş.")) << s(card.panelText(2));
+    EXPECT_EQ(form->Text20->text(), QStringLiteral("7777777777"));
+
+    // 8. A filed invoice of the file pane: its lines into the editor and a workbook, its
+    // PDF, and the mail carrying it, kept by the SMTP server.
+    const QString picked = expected.filter(QString::fromStdString(seeded[1]["no"].get<std::string>())).value(0);
+    ASSERT_TRUE(form->Option4->isChecked());
+    const auto file = form->File1->findItems(picked, Qt::MatchExactly);
+    ASSERT_EQ(file.size(), 1) << s(picked);
+    form->File1->setCurrentItem(file[0]);
+    form->File1_Click();
+    form->Command28->click();
+    ASSERT_EQ(lineGrid(*form).rows.size(), 1u) << s(dialogs->texts().join('|'));
+    QStringList taken = lineGrid(*form).rows[0];
+    taken.removeAt(7);  // the amount column, the editor's own arithmetic
+    EXPECT_EQ(taken, (QStringList{"1", "Un 50 kg", "20", "Paket", "400", "5", "400", "1", "76,00"}));
+    desktop().opened.clear();
+    form->Command30->click();
+    ASSERT_EQ(desktop().opened.size(), 1u) << s(form->panelText(7));
+    EXPECT_EQ(sheetRows(desktop().opened.front())[1].toArray()[1].toString(), QStringLiteral("Un 50 kg"));
+    form->Command29->click();
+    EXPECT_EQ(form->panelText(7), QStringLiteral("Html Fatura PDF 'e dönüştürüldü..."));
+    const QString pdf = pdfText(sales("Pdf") / toPath(picked.chopped(26) + QStringLiteral(".pdf")));
+    for (const std::string& text : {seeded[1]["no"].get<std::string>(), std::string("Şahin Gıda Pazarlama A.Ş."),
+                                    std::string("Hesaplanan KDV(%1)"), std::string("7.676,00 TL")})
+        EXPECT_TRUE(pdf.contains(QString::fromStdString(text))) << text << '\n' << s(pdf);
+    dialogs->clear();
+    form->Command15->click();
+    form->Text14->setText(QStringLiteral("sahin@example.test"));
+    form->Option1->click();
+    form->Command14->click();
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Mail gönderildi")});
+    const fs::path stored = sites->mail / "0001.eml";
+    ASSERT_TRUE(fs::exists(stored)) << s(fromPath(sites->mail));
+    QProcess reader;
+    reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(KUVELA_SOURCE_DIR "/tests/fixtures/smtp_server.py"),
+                                                     QStringLiteral("read"), fromPath(stored)});
+    reader.waitForFinished(30000);
+    const QJsonObject message = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+    EXPECT_EQ(message["to"].toString(), QStringLiteral("sahin@example.test"));
+    ASSERT_EQ(message["attachments"].toArray().size(), 1);
+    EXPECT_EQ(message["attachments"].toArray()[0].toObject()["filename"].toString(), picked);
+
+    // A second start of the try-out has the month, numbering on; "--reset" a clean one.
+    sites.reset();
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset" : "second start");
+        TryOutSites again(home.path() / "Siteler", reset);
+        ASSERT_TRUE(again.ready());
+        const json config = httpJson(again.setting("KUVELA_PORTAL_URL").toStdString() + "/__config");
+        EXPECT_EQ(config["invoices"].size(), reset ? 3u : 6u);
+        EXPECT_EQ(config["serialsIssued"], reset ? before : before + 3);
+        EXPECT_EQ(fs::exists(again.mail / "0001.eml"), !reset);
+    }
+
     EXPECT_TRUE(browserProcessesGone());
 }
