@@ -53,7 +53,7 @@ void Form1::Command28_Click()
             const QString reason = kind == invoice::InvoiceKind::Tevkifat
                                        ? withholdingReason(reader.tables(QString::fromLatin1(kNotesTableXPath)))
                                        : QString();
-            lines = importLines(reader.firstTable(QString::fromLatin1(kLineTableXPath)), kind, reason);
+            lines = importLines(reader.firstTable(QString::fromLatin1(kLineTableXPath)), kind, reason, tevkifatListesi);
         });
     } catch (const std::exception& e) {
         setPanel(7, QString());

@@ -19,7 +19,8 @@ bool holdsValues(const QStringList& gridRow)
                        [](const QString& s) { return !s.isEmpty(); });
 }
 
-QStringList gridRowOf(const QStringList& cells, int lineNumber, invoice::InvoiceKind kind, const QString& reason)
+QStringList gridRowOf(const QStringList& cells, int lineNumber, invoice::InvoiceKind kind, const QString& reason,
+                      const invoice::WithholdingCodes& codes)
 {
     const bool withholding = kind == invoice::InvoiceKind::Tevkifat;
     const invoice::LineColumns& col = invoice::lineColumnsOf(kind);
@@ -59,7 +60,8 @@ QStringList gridRowOf(const QStringList& cells, int lineNumber, invoice::Invoice
         line.vat = cleanAmount(grid(col.vat));
     }
     if (withholding && has(10))
-        line.withholdingRate = cleanWithholdingRate(at(10));
+        line.withholdingRate =
+            invoice::lineWithholding(reason, gridNumber(cleanWithholdingRate(at(10))), codes).rate;
     const invoice::LineFigures figures = invoice::computeLineFigures(line);
     if (has(6))
         grid(col.discount) = gridNumber(figures.discount);
@@ -77,7 +79,8 @@ QStringList gridRowOf(const QStringList& cells, int lineNumber, invoice::Invoice
 
 } // namespace
 
-LineImport importLines(const HtmlTable& lineTable, invoice::InvoiceKind kind, const QString& reason)
+LineImport importLines(const HtmlTable& lineTable, invoice::InvoiceKind kind, const QString& reason,
+                       const invoice::WithholdingCodes& codes)
 {
     LineImport out;
     for (size_t r = 0; r < lineTable.size(); ++r) {
@@ -88,7 +91,7 @@ LineImport importLines(const HtmlTable& lineTable, invoice::InvoiceKind kind, co
         }
         if (isClosingRow(cells))
             break;
-        out.rows.push_back(gridRowOf(cells, int(r), kind, reason));
+        out.rows.push_back(gridRowOf(cells, int(r), kind, reason, codes));
     }
     while (!out.rows.empty() && !holdsValues(out.rows.back()))
         out.rows.pop_back();

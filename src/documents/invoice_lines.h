@@ -3,6 +3,7 @@
 // and as the texts of a new workbook ("Excel'e Aktar").
 #include "documents/invoice_html.h"
 #include "invoice/invoice_type.h"
+#include "invoice/withholding.h"
 
 namespace kuvela::documents {
 
@@ -17,7 +18,9 @@ struct LineImport {
 // any value at the end is dropped. The discount and the net are the line's figures.
 // `kind` is the editor's invoice type: a withholding invoice's lines get the
 // withholding cells, an exempt invoice's lines no VAT.
-LineImport importLines(const HtmlTable& lineTable, invoice::InvoiceKind kind, const QString& reason);
+// A withholding line withholds the rate of the reason's code where `codes` know it.
+LineImport importLines(const HtmlTable& lineTable, invoice::InvoiceKind kind, const QString& reason,
+                       const invoice::WithholdingCodes& codes = {});
 
 // The rows written into the workbook: every row up to the closing row, of which only
 // its first cell (a single blank) is kept.

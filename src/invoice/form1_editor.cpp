@@ -24,6 +24,7 @@ invoice::TotalsSettings totalsSettingsOf(const Form1& f)
     s.userNot3 = f.userNot3;
     s.prmMatStr = f.prmMatStr;
     s.prmYazStr = f.prmYazStr;
+    s.withholdingCodes = f.tevkifatListesi;
     return s;
 }
 

@@ -69,7 +69,7 @@ void Form1::Command3_Click()
     setPanel(7, invoice::importReadingStatus());
     invoice::LineGrid& grid = lineGrid(*this);
     const invoice::LineImportResult result =
-        invoice::importLineTemplate(seciliDosya, grid, Combo1->currentText(), dc, Check5->isChecked());
+        invoice::importLineTemplate(seciliDosya, grid, Combo1->currentText(), dc, Check5->isChecked(), tevkifatListesi);
     using Outcome = invoice::LineImportResult::Outcome;
     switch (result.outcome) {
     case Outcome::NotExcel:

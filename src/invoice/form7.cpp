@@ -1,6 +1,7 @@
 // The line-entry dialog's window and its product-card side: the code lists and the
 // company's cards from DATA.xlsx, "SEÇ", "KAYDET YENİ" and "VAZGEÇ".
 #include "invoice/form7.h"
+#include "invoice/form1_editor_state.h"
 
 #include "shell/dialog_window.h"
 #include "masterdata/product_cards.h"
@@ -339,7 +340,11 @@ void Form7::Command1_Click()
         return;
     Combo9->setEditText(card->code);
     Text1->setText(card->company);
-    setLineFields(lineOfCard(card->fields, Text3->text()));
+    invoice::LineEntryFields line = lineOfCard(card->fields, Text3->text());
+    const auto warning = invoice::takeCodeWithholdingRate(line, main_.tevkifatListesi, lineGrid(main_).rowCount() + 1);
+    setLineFields(line);
+    if (warning)
+        setPanel(2, *warning);
 }
 
 void Form7::Command2_Click()

@@ -116,9 +116,9 @@ BuiltLine buildLine(const LineEntryFields& f, const QString& type, int dc, int r
     addTax(f.extraTax2, f.extraTax2Rate);
     QString withholdingRate = f.withholdingRate;
     if (kind == InvoiceKind::Tevkifat) {
-        const auto W = regionalConvert(withholdingRate);
-        if (!W)
-            withholdingRate = QStringLiteral("0");
+        const LineWithholding w = lineWithholding(f.withholdingItem, withholdingRate, {});
+        const auto W = w.codeRate ? w.codeRate : regionalConvert(withholdingRate);
+        withholdingRate = W ? withholdingRateCell(w, withholdingRate) : QStringLiteral("0");
         in.withholdingRate = W.value_or(Decimal());
     }
     const QString special = F(specialAmountOf(f));
@@ -224,6 +224,18 @@ QString keepVatRateText(const QString& text)
 QString withholdingItem(const QString& code, const QString& rate)
 {
     return code + QStringLiteral(" % ") + rate;
+}
+
+std::optional<QString> takeCodeWithholdingRate(LineEntryFields& fields, const WithholdingCodes& codes, int lineNumber)
+{
+    const LineWithholding w = lineWithholding(fields.withholdingItem, fields.withholdingRate, codes);
+    if (!w.codeRate)
+        return std::nullopt;
+    std::optional<QString> warning;
+    if (w.cellDisagrees)
+        warning = withholdingCodeRateWarning(lineNumber, *w.codeRate, fields.withholdingRate);
+    fields.withholdingRate = withholdingRateCell(w, fields.withholdingRate);
+    return warning;
 }
 
 QString withholdingRateFromItem(const QString& item)

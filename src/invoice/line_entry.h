@@ -2,6 +2,7 @@
 // "FATURAYA EKLE" of the line dialog without its widgets: the field checks in
 // their order, the line amounts, and the row with its tax pairs for the grid.
 #include "invoice/line_grid.h"
+#include "invoice/withholding.h"
 
 #include <QString>
 #include <QStringList>
@@ -78,6 +79,9 @@ QString keepVatRateText(const QString& text);
 
 // WithholdingCode: code & " % " & rate; the first three characters are the code.
 QString withholdingItem(const QString& code, const QString& rate);
+// A product card's withholding rate becomes the rate of its code; the warning when the card
+// named another rate. `lineNumber` is the number the line will get.
+std::optional<QString> takeCodeWithholdingRate(LineEntryFields& fields, const WithholdingCodes& codes, int lineNumber);
 // Combo3_LostFocus: the last three characters, or the last two after a blank.
 QString withholdingRateFromItem(const QString& item);
 

@@ -4,6 +4,7 @@
 #include "common/regional.h"
 #include "invoice/invoice_type.h"
 #include "invoice/line_figures.h"
+#include "invoice/withholding.h"
 #include "platform/paths.h"
 #include "platform/workbook.h"
 
@@ -175,8 +176,10 @@ void writeTaxAmounts(LineCells& c, int from, const LineFigures& figures)
         c.set(from + 2 * int(i) + 1, F(figures.taxes[i]));
 }
 
+// `rawRate` is the withholding rate cell as the sheet gave it, before an empty cell became "0".
 void computeLine(LineCells& c, int lineNumber, const QString& type, int dc, const LineRules rules,
-                 const QStringList& titles, QStringList& warnings)
+                 const QStringList& titles, const QString& rawRate, const WithholdingCodes& codes,
+                 QStringList& warnings)
 {
     const InvoiceKind kind = invoiceKindByText(type);
     const LineColumns& col = lineColumnsOf(kind);
@@ -192,11 +195,16 @@ void computeLine(LineCells& c, int lineNumber, const QString& type, int dc, cons
     if (computedAsSale(kind)) {
         taxesFrom = col.firstTax;
     } else if (kind == InvoiceKind::Tevkifat) {
-        const bool badRate = cellNumber(c.get(col.withholdingRate)).value_or(Decimal()) <= Decimal();
+        const LineWithholding w = lineWithholding(c.get(col.withholdingCode), rawRate, codes);
+        const bool badRate = !w.codeRate && w.rate <= Decimal();
+        if (w.cellDisagrees)
+            warnings << withholdingCodeRateWarning(lineNumber, *w.codeRate, rawRate);
         if (badRate)
             warnings << withholdingRateWarning(lineNumber);
         else
-            in.withholdingRate = c.num(col.withholdingRate);
+            in.withholdingRate = w.codeRate ? w.rate : c.num(col.withholdingRate);
+        if (w.codeRate)
+            c.set(col.withholdingRate, withholdingRateCell(w, rawRate));
         if (!badRate || rules == LineRules::Bulk)
             taxesFrom = col.firstTax;
     } else if (kind == InvoiceKind::OzelMatrah) {
@@ -232,7 +240,7 @@ void computeLine(LineCells& c, int lineNumber, const QString& type, int dc, cons
 } // namespace
 
 TemplateLine readTemplateLine(const SheetView& sheet, int row, int firstColumn, int titledColumns, int gridColumns,
-                              const QString& typeText, int dc, LineRules rules)
+                              const QString& typeText, int dc, LineRules rules, const WithholdingCodes& codes)
 {
     TemplateLine out;
     LineCells c(std::max(gridColumns, titledColumns));
@@ -256,7 +264,9 @@ TemplateLine readTemplateLine(const SheetView& sheet, int row, int firstColumn, 
     for (int k = 1; k <= titledColumns; ++k)
         titles << sheet.text(1, firstColumn + k - 1);
     try {
-        computeLine(c, row - 1, typeText, dc, rules, titles, out.warnings);
+        const int rateColumn = lineColumnsOf(invoiceKindByText(typeText)).withholdingRate;
+        const QString rawRate = rateColumn > 0 && rateColumn <= titledColumns ? sheet.text(row, firstColumn + rateColumn - 1) : QString();
+        computeLine(c, row - 1, typeText, dc, rules, titles, rawRate, codes, out.warnings);
     } catch (const BadNumber& bad) {
         out.failure = CellFailure{firstColumn + bad.column - 1, notANumberDescription(bad.text)};
     }
@@ -268,7 +278,7 @@ QString notExcelStatus() { return QStringLiteral("Veri almak için bir Excel dos
 QString importReadingStatus() { return QStringLiteral("Excel'den veriler okunuyor..."); }
 
 LineImportResult readLineTemplate(const SheetView& sheet, const LineGrid& grid, const QString& typeText, int dc,
-                                  bool bulkForm)
+                                  bool bulkForm, const WithholdingCodes& codes)
 {
     using O = LineImportResult::Outcome;
     LineImportResult out;
@@ -280,7 +290,7 @@ LineImportResult readLineTemplate(const SheetView& sheet, const LineGrid& grid, 
     const int titled = titledLineColumns(sheet, first);
     for (int row = 2; !sheet.text(row, first + 1).isEmpty(); ++row) {
         TemplateLine line =
-            readTemplateLine(sheet, row, first, titled, grid.columnCount(), typeText, dc, LineRules::Import);
+            readTemplateLine(sheet, row, first, titled, grid.columnCount(), typeText, dc, LineRules::Import, codes);
         if (line.failure) {
             out = LineImportResult{O::Failed, {}, badDataMessage(row, line.failure->sheetColumn, line.failure->description),
                                    {}, {}};
@@ -294,7 +304,7 @@ LineImportResult readLineTemplate(const SheetView& sheet, const LineGrid& grid, 
 }
 
 LineImportResult importLineTemplate(const QString& pickedPath, const LineGrid& grid, const QString& typeText, int dc,
-                                    bool bulkForm)
+                                    bool bulkForm, const WithholdingCodes& codes)
 {
     if (!isXlsxPath(pickedPath))
         return {LineImportResult::Outcome::NotExcel, notExcelStatus(), {}, {}, {}};
@@ -302,7 +312,7 @@ LineImportResult importLineTemplate(const QString& pickedPath, const LineGrid& g
         Workbook book = Workbook::open(toPath(pickedPath));
         const int first = bulkForm ? kBulkOffset + 1 : 1;
         const SheetView view = readSheetView(book.sheet(templateSheetName()), first + 1);
-        return readLineTemplate(view, grid, typeText, dc, bulkForm);
+        return readLineTemplate(view, grid, typeText, dc, bulkForm, codes);
     } catch (const WorkbookError& e) {
         return {LineImportResult::Outcome::Failed, {}, e.message(), {}, {}};
     }

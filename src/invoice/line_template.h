@@ -3,6 +3,7 @@
 // ("Excel'den Al"), plus the sheet view and line computation the bulk reader shares.
 // The window reads its controls, calls these and writes the results back.
 #include "invoice/line_grid.h"
+#include "invoice/withholding.h"
 
 #include <QString>
 #include <QStringList>
@@ -78,6 +79,7 @@ struct CellFailure {
 // One grid row from sheet row `row`: column 1 = row - 1; titled columns get the
 // cell's text, or "0" when it is empty or its leading number is negative (a number past
 // the range fails as no number); then the line amounts and the type's columns.
+// A TEVKİFAT line withholds the rate of its code (see withholding.h).
 // Warnings (one message box each) are appended.
 struct TemplateLine {
     QStringList cells;
@@ -85,7 +87,8 @@ struct TemplateLine {
     std::optional<CellFailure> failure;
 };
 TemplateLine readTemplateLine(const SheetView& sheet, int row, int firstColumn, int titledColumns,
-                              int gridColumns, const QString& typeText, int dc, LineRules rules);
+                              int gridColumns, const QString& typeText, int dc, LineRules rules,
+                              const WithholdingCodes& codes);
 
 // ---- Import ("Excel'den Al", Command3_Click) ----
 
@@ -104,10 +107,10 @@ QString importReadingStatus();  // "Excel'den veriler okunuyor..."
 // The whole sheet is read before anything is loaded, so a bad cell leaves the grid
 // as it was. bulkForm (Check5): the line block starts at G.
 LineImportResult readLineTemplate(const SheetView& sheet, const LineGrid& grid, const QString& typeText, int dc,
-                                  bool bulkForm);
+                                  bool bulkForm, const WithholdingCodes& codes = {});
 // Checks the picked path (seciliDosya), opens it and reads "Sayfa1".
 LineImportResult importLineTemplate(const QString& pickedPath, const LineGrid& grid, const QString& typeText, int dc,
-                                    bool bulkForm);
+                                    bool bulkForm, const WithholdingCodes& codes = {});
 
 // ---- Export ("Excel'e Kaydet", Command9_Click) ----
 

@@ -132,8 +132,13 @@ TotalsResult yekunal(const LineGrid& grid, const TotalsSettings& settings)
                 }
                 if (branch == Branch::OzelMatrah)
                     in.specialBase = cells.number(i, col.specialAmount);
-                if (branch == Branch::Tevkifat)  // a rate that is no number was warned of when the line was read
-                    in.withholdingRate = cellNumber(cells.text(i, col.withholdingRate)).value_or(Decimal());
+                if (branch == Branch::Tevkifat) {  // a disagreeing rate was warned of when the line was read
+                    const QString rateCell = cells.text(i, col.withholdingRate);
+                    const LineWithholding w =
+                        lineWithholding(cells.text(i, col.withholdingCode), rateCell, settings.withholdingCodes);
+                    in.withholdingRate = w.rate;
+                    cells.set(i, col.withholdingRate, withholdingRateCell(w, rateCell));
+                }
                 if (pairs.empty())
                     in.vat = cells.number(i, col.vat);
                 in.exempt = branch == Branch::Istisna;

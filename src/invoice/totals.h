@@ -4,6 +4,7 @@
 // writes the result back (lines, totals grid, checkTotal, note).
 #include "common/decimal.h"
 #include "invoice/line_grid.h"
+#include "invoice/withholding.h"
 
 #include <QString>
 #include <optional>
@@ -23,6 +24,7 @@ struct TotalsSettings {
     int dc = 2;             // decimals of the unit prices; the sums themselves are exact
     QString userNot1, userNot2, userNot3;
     QString prmMatStr, prmYazStr;  // "E" (any case) switches the VAT-base and words lines on
+    WithholdingCodes withholdingCodes;  // a TEVKİFAT line withholds the rate of its code
 };
 
 // A cell that should hold a number and does not. The computation stops there.

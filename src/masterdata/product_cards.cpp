@@ -1,5 +1,7 @@
 #include "masterdata/product_cards.h"
 
+#include "shell/startup.h"
+
 namespace kuvela::masterdata {
 
 namespace {
@@ -57,7 +59,7 @@ ProductCard ProductCard::fromColumns(const QStringList& c)
 ProductCodeLists readProductCodeLists(const Sheet& kod)
 {
     ProductCodeLists lists;
-    forEachListRow(kod, 2, [&](int r) { lists.withholding << kod.text(r, 2) + QStringLiteral(" % ") + kod.text(r, 3); });
+    lists.withholding = withholdingItems(kod);
     forEachListRow(kod, 6, [&](int r) { lists.extraTaxes << kod.text(r, 5) + u'-' + kod.text(r, 6) + u'%'; });
     lists.units = listColumn(kod, 15);
     lists.vatRates = listColumn(kod, 17);

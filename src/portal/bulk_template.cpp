@@ -200,7 +200,8 @@ InvoiceRead readInvoiceAt(const SheetView& sheet, const BulkSettings& settings, 
                 return out;  // the invoice of the rows before is not queued
             invoice::TemplateLine line = invoice::readTemplateLine(sheet, r, kColG, titled, grid.columnCount(),
                                                                    settings.typeText, settings.totals.dc,
-                                                                   invoice::LineRules::Bulk);
+                                                                   invoice::LineRules::Bulk,
+                                                                   settings.totals.withholdingCodes);
             if (!line.failure)
                 lines.push_back(std::move(line.cells));
             for (const QString& w : line.warnings)

@@ -91,6 +91,8 @@ public:
 
     // The customer card's country list (kodDATA column J), read at start-up.
     QStringList ulkeListesi;
+    // The withholding codes with their rates ("601 % 40"), read at start-up.
+    QStringList tevkifatListesi;
 
     // ---- Menus, in their order on the menu bar; all hidden until login -----------
     QMenu* prosess = nullptr;         // "İşlemler"

@@ -217,6 +217,7 @@ std::vector<StartupStep> Form1::startupSteps()
              const Sheet& codes = (*book)->sheet(QStringLiteral("kodDATA"));
              addItemsKeepingText(Combo1, columnUntilEmpty(codes, 8, 2));
              ulkeListesi = columnUntilEmpty(codes, 10, 2);
+             tevkifatListesi = withholdingItems(codes);
              addItemsKeepingText(Combo2, columnUntilEmpty(codes, 12, 2));
              return StepEnd::Next;
          }},

@@ -62,6 +62,14 @@ QStringList columnUntilEmpty(const Sheet& sheet, int column, int firstRow)
     return untilEmpty(sheet, firstRow, column, 1, 0);
 }
 
+QStringList withholdingItems(const Sheet& kodDATA)
+{
+    QStringList items;
+    for (int row = 2; !kodDATA.text(row, 2).isEmpty(); ++row)
+        items << kodDATA.text(row, 2) + QStringLiteral(" % ") + kodDATA.text(row, 3);
+    return items;
+}
+
 QString missingSheet(const Workbook& book, const QStringList& names)
 {
     const QStringList present = book.sheetNames();

@@ -33,6 +33,8 @@ QString missingSheet(const Workbook& book, const QStringList& names);
 QStringList rowUntilEmpty(const Sheet& sheet, int row, int firstColumn);
 // Values of one column from `firstRow` down, up to the first empty cell.
 QStringList columnUntilEmpty(const Sheet& sheet, int column, int firstRow);
+// kodDATA's withholding items, column 2 & " % " & column 3, from row 2 to the first empty code.
+QStringList withholdingItems(const Sheet& kodDATA);
 
 // The login stored in the workbook, as the texts a person sees in the cells.
 struct StoredLogin {

@@ -369,6 +369,18 @@ TEST_F(Form7Test, NewCardIsStoredAndPickedBack)
     ASSERT_EQ(rows.size(), 5);
     EXPECT_TRUE(rows[4].startsWith(R"(["0042", "Çağdaş Gıda", "Çay 1 kg", "kg", 87.5, 5, 20,)")) << rows[4].toStdString();
 
+    // A card whose rate says 0,5 beside its code 601 at 40 %: picked, it takes the code's rate, and
+    // panel 2 names the line it will be and what the card said.
+    d.Combo9->setEditText(QStringLiteral("0043"));
+    fill(d, {"Tamir", "1", "Adet", "100", "0", "20", "601 % 40"});
+    d.Text6->setText(QStringLiteral("0,5"));
+    d.Command3->click();
+    d.Combo8->setEditText(QStringLiteral("Tamir"));
+    d.Command1->click();
+    EXPECT_EQ(d.Combo3->currentText(), "601 % 40");
+    EXPECT_EQ(d.Text6->text(), "40");
+    EXPECT_EQ(d.panelText(2), QStringLiteral("Satır 2 tevkifat oranı \"0,5\" yazılmış, tevkifat kodunun oranı %40 ile hesaplandı."));
+
     // The code alone finds a card too; a unit outside the unit list is not taken over.
     d.Combo6->setEditText(QStringLiteral("P002"));
     d.Command1->click();

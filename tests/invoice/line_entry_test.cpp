@@ -118,6 +118,13 @@ TEST(LineEntry, WorkedLineWithAnExtraTax)
     LineEntryFields n = workedLine();
     ASSERT_FALSE(faturayaEkle(n, kTevkifat, 2, t));
     EXPECT_EQ(t.rows[1].mid(10), QStringList({"", "0", "0,00"}));
+
+    // A rate box changed by hand: the portal withholds the code's rate, so the line does too.
+    LineEntryFields other = workedLine();
+    other.withholdingItem = "624 Yük Taşımacılığı % 90";
+    other.withholdingRate = "9";
+    ASSERT_FALSE(faturayaEkle(other, kTevkifat, 2, t));
+    EXPECT_EQ(t.rows[2].mid(10), QStringList({"624 Yük Taşımacılığı % 90", "90", "29,16"}));
 }
 
 TEST(LineEntry, LineAmounts)

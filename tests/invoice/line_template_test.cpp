@@ -252,10 +252,27 @@ TEST(LineTemplateImport, TypeRulesAndTheirWarnings)
         QStringList expectTail;
         QStringList warnings;
         QStringList taxes = {};
+        QStringList codes = {};  // the code list's withholding items
+        QString payable = {};    // "Ödenecek Tutar :" of GENEL TOPLAM 212,40
     } cases[] = {
         {2, S("TEVKİFAT"), {"601", "0", "5"}, {"601", "0", "0,00"}, {S("Satır 1 tevkifat oranı 0'dan büyük olmalıdır !")}},
         {2, S("TEVKİFAT"), {"601", "90", ""}, {"601", "90", "29,16"}, {}},
-        {2, S("TEVKİFAT"), {"601", "0,5", ""}, {"601", "0,5", "0,16"}, {}},  // 0,5 % of 32,40, no warning
+        {2, S("TEVKİFAT"), {"601", "0,5", ""}, {"601", "0,5", "0,16"}, {}},  // a code the list does not know
+        // The portal withholds the rate of the code, whatever the rate cell says: 50 % of 32,40.
+        {2, S("TEVKİFAT"), {"604 % 50", "0,5", ""}, {"604 % 50", "50", "16,20"},
+         {S("Satır 1 tevkifat oranı \"0,5\" yazılmış, tevkifat kodunun oranı %50 ile hesaplandı.")}, {}, {}, "196,20"},
+        {2, S("TEVKİFAT"), {"604", "20", ""}, {"604", "50", "16,20"},
+         {S("Satır 1 tevkifat oranı \"20\" yazılmış, tevkifat kodunun oranı %50 ile hesaplandı.")}, {}, {"604 % 50"}},
+        {2, S("TEVKİFAT"), {"604", "4/10", ""}, {"604", "50", "16,20"},
+         {S("Satır 1 tevkifat oranı \"4/10\" yazılmış, tevkifat kodunun oranı %50 ile hesaplandı.")}, {}, {"604 % 50"}},
+        {2, S("TEVKİFAT"), {"601", "4/10", ""}, {"601", "40", "12,96"}, {}, {}, {"601 % 40", "604 % 50"}, "199,44"},
+        {2, S("TEVKİFAT"), {"606", "9/10", ""}, {"606", "90", "29,16"}, {}, {}, {"606 % 90"}, "183,24"},
+        {2, S("TEVKİFAT"), {"602", "%90", ""}, {"602", "90", "29,16"}, {}, {}, {"602 % 90"}, "183,24"},
+        {2, S("TEVKİFAT"), {"604", "50,00", ""}, {"604", "50", "16,20"}, {}, {}, {"604 % 50"}},
+        {2, S("TEVKİFAT"), {"604", "5/10", ""}, {"604", "50", "16,20"}, {}, {}, {"604 % 50"}},
+        {2, S("TEVKİFAT"), {"604", "", ""}, {"604", "50", "16,20"}, {}, {}, {"604 % 50"}},  // no rate named
+        {2, S("TEVKİFAT"), {"604", "0", ""}, {"604", "50", "16,20"},
+         {S("Satır 1 tevkifat oranı \"0\" yazılmış, tevkifat kodunun oranı %50 ile hesaplandı.")}, {}, {"604 % 50"}},
         // ÖTV 10 % of 180,00 enters the VAT base: 18 % of 198,00 is 35,64, 90 % of it withheld.
         {2, S("TEVKİFAT"), {"601", "90", "", "10", ""}, {"601", "90", "32,08", "10", "18,00"}, {}, {S("V0071-ÖTV 1.LİSTE%")}},
         {4, S("ÖZEL MATRAH"), {"801", "500"}, {"801", "500,00"}, {}},
@@ -267,13 +284,22 @@ TEST(LineTemplateImport, TypeRulesAndTheirWarnings)
         const LineGrid g = gridFor(c.type, c.taxes);
         const LineImportResult r = readLineTemplate(
             viewOf({titlesOf(g), QStringList{"", "Kalem", "2", "Adet", "100", "10", "", "", "18", ""} + c.extra}), g,
-            c.typeText, 2, false);
+            c.typeText, 2, false, c.codes);
         ASSERT_EQ(r.outcome, LineImportResult::Outcome::Loaded) << r.message.toStdString();
         EXPECT_EQ(r.rows[0].mid(10), c.expectTail) << c.typeText.toStdString() << " " << c.extra.join('|').toStdString();
         EXPECT_EQ(r.warnings, c.warnings) << c.typeText.toStdString();
         LineGrid loaded = g;  // the totals take the line's cells as the import read them
         loaded.rows = r.rows;
-        EXPECT_EQ(yekunal(loaded, TotalsSettings{invoiceKindAt(c.type)}).lines[0].mid(10), c.expectTail) << c.extra.join('|').toStdString();
+        TotalsSettings settings{invoiceKindAt(c.type)};
+        settings.withholdingCodes = c.codes;
+        const TotalsResult totals = yekunal(loaded, settings);
+        EXPECT_EQ(totals.lines[0].mid(10), c.expectTail) << c.extra.join('|').toStdString();
+        if (!c.payable.isEmpty())
+            EXPECT_EQ(totals.rows.back(), (InvoiceTotalsRow{6, S("Ödenecek Tutar :"), c.payable}));
+        // The totals read a grid the reading never saw (one filled by an earlier version) the same way.
+        if (c.type == 2)
+            loaded.rows[0][11] = c.extra[1];
+        EXPECT_EQ(yekunal(loaded, settings).lines[0].mid(10), totals.lines[0].mid(10)) << c.extra.join('|').toStdString();
         if (c.type == 4 && c.extra[1] == "500")
             EXPECT_EQ(r.rows[0][9], "90,00");
         if (c.type == 3)

@@ -431,12 +431,16 @@ TEST(BulkTemplate, EveryRoadGivesTheDialogsLinesAndTheirRowsAddUp)
     };
     const QStringList types = {"SATIŞ", "İADE", "TEVKİFAT", "İSTİSNA", "ÖZEL MATRAH", "İHRAÇ KAYITLI"};
     const QStringList taxes = {"V0071-ÖTV 1.LİSTE%", "V0021-BSMV%", "V4071-EHTV%", ""};
+    // A withholding line's rate cell as people write it beside code 601 at 90 %: the first three
+    // name another rate and are warned of; every road withholds 90 % all the same.
+    const QStringList rateCells = {"0,5", "20", "4/10", "%90", "9/10", "90,00", ""};
     for (int run = 0; run < 300; ++run) {
         SCOPED_TRACE(run);
         const int position = run % 6, dc = run % 3 ? 2 : 3 + pick(3), withTaxes = run / 6 % 3;
         BulkSheet b(position, types[position]);
         b.settings.mode = GroupingMode::ByTaxNumber;
         b.settings.totals.dc = dc;
+        b.settings.totals.withholdingCodes = {"601 % 90"};
         LineGrid dialog = b.grid;
         for (int n = 1 + pick(5); n > 0; --n) {
             invoice::LineEntryFields f{"X", decimal(50, 3), "kg", decimal(1000, 3 + pick(3)), QString::number(pick(25)),
@@ -449,13 +453,24 @@ TEST(BulkTemplate, EveryRoadGivesTheDialogsLinesAndTheirRowsAddUp)
         std::vector<QStringList> sheet{{}}, bulkSheet{invoice::bulkBuyerTitles()};
         for (int k = 1; k <= dialog.columnCount(); ++k)
             sheet[0] << dialog.title(k), bulkSheet[0] << dialog.title(k);
-        for (const QStringList& line : dialog.rows)
-            sheet.push_back(QStringList{""} + plain(line, dialog.columnCount())),
-                bulkSheet.push_back(QStringList{"111", "", "A", "", "", "", ""} + plain(line, dialog.columnCount()));
+        int disagreeing = 0;
+        for (const QStringList& line : dialog.rows) {
+            sheet.push_back(QStringList{""} + plain(line, dialog.columnCount()));
+            bulkSheet.push_back(QStringList{"111", "", "A", "", "", "", ""} + plain(line, dialog.columnCount()));
+            if (position == 2) {
+                const int k = pick(int(rateCells.size()));
+                disagreeing += k < 3;
+                sheet.back()[11] = bulkSheet.back()[17] = rateCells[k];
+            }
+        }
         b.grid.columns = dialog.columns;
         LineGrid imported = b.grid;
-        imported.rows = invoice::readLineTemplate(SheetView{sheet, {}}, b.grid, types[position], dc, false).rows;
+        const auto read = invoice::readLineTemplate(SheetView{sheet, {}}, b.grid, types[position], dc, false,
+                                                    b.settings.totals.withholdingCodes);
+        imported.rows = read.rows;
         ASSERT_EQ(imported.rows.size(), dialog.rows.size());
+        if (position == 2)
+            EXPECT_EQ(read.warnings.size(), disagreeing) << read.warnings.join('\n').toStdString();
         const auto byDialog = invoice::yekunal(dialog, b.settings.totals), byTemplate = invoice::yekunal(imported, b.settings.totals);
         const BulkReading bulk = readBulkTemplate(SheetView{bulkSheet, {}}, b.settings);
         // The invoice HTML the portal prints of SATIŞ, İADE and TEVKİFAT lines without extra taxes.
@@ -476,6 +491,8 @@ TEST(BulkTemplate, EveryRoadGivesTheDialogsLinesAndTheirRowsAddUp)
                 EXPECT_EQ(plain(byHtml.lines.at(i)), plain(byDialog.lines[i])) << "invoice HTML, line " << i + 1;
         }
         EXPECT_EQ(bulk.invoices.size(), dialog.rows.empty() ? 0u : 1u);
+        if (position == 2)
+            EXPECT_EQ(bulk.messages.size(), size_t(disagreeing));
         EXPECT_TRUE(!printed || byHtml.rows == byDialog.rows);
         Decimal sum, withheld;
         for (const invoice::InvoiceTotalsRow& row : byDialog.rows) {

@@ -2,6 +2,8 @@
 // headless chromium, checked field by field against what the page recorded.
 #include "portal/upload_window_fixture.h"
 
+#include "fixtures/template_fixture.h"
+
 #include "invoice/form2.h"
 #include "portal/invoice_page_fill.h"
 #include "platform/webdriver_process.h"
@@ -395,6 +397,27 @@ TEST_F(UploadWindowTest, TheEditorsFiguresAreThePortalsToTheKurus)
         EXPECT_TRUE(form->Text6->toPlainText().endsWith(QStringLiteral("Yalnız:") + form->YAZIYTL(c.total)));
         portal->resetEvents();
     }
+
+    // A template line whose rate cell says 0,5 beside code 604, which the code list gives 50 %: the
+    // editor withholds what the portal withholds, and says what the cell said.
+    invoice(2, kDeniz);
+    QJsonArray titles;
+    for (const invoice::GridColumn& column : lineGrid(*form).columns)
+        titles.append(column.title);
+    const auto file = home / QStringLiteral("Proforma/TEVKİFAT/şablon.xlsx");
+    test::writeTemplate(file, {titles, QJsonArray{QJsonValue(), "Mal", 1, "Adet", 2000, 0, QJsonValue(), QJsonValue(),
+                                                  20, QJsonValue(), "604", "0,5"}});
+    form->seciliDosya = fromPath(file);
+    form->Command3_Click();
+    EXPECT_EQ(dialogs->texts(),
+              QStringList{QStringLiteral("Satır 1 tevkifat oranı \"0,5\" yazılmış, tevkifat kodunun oranı %50 ile hesaplandı.")});
+    EXPECT_EQ(lineGrid(*form).rows.at(0).mid(10), (QStringList{"604", "50", "200,00"}));
+    upload([this] { safeExit(); });
+    const json page = loggedOutForm();
+    ASSERT_TRUE(waited && page.is_object());
+    EXPECT_EQ(page["totals"]["odenecekTutar"], "2.200,00");
+    EXPECT_EQ(shown("Ödenecek Tutar :"), page["totals"]["odenecekTutar"]);
+    EXPECT_EQ(queueRow()[8], "0,00");
 }
 
 TEST_F(UploadWindowTest, IdsPastTenThousandAreFollowedAndABrowserClosedByHandIsNoLogout)

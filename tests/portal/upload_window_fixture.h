@@ -61,7 +61,9 @@ protected:
         std::vector<SheetSpec> data = standardData();
         for (SheetSpec& sheet : data)
             if (sheet.name == QStringLiteral("kodDATA"))
-                sheet.cells.insert(sheet.cells.end(), {{"H5", QStringLiteral("İSTİSNA")},
+                sheet.cells.insert(sheet.cells.end(), {{"B2", QStringLiteral("601")}, {"C2", 40},
+                                                       {"B3", QStringLiteral("604")}, {"C3", 50},
+                                                       {"H5", QStringLiteral("İSTİSNA")},
                                                        {"H6", QStringLiteral("ÖZEL MATRAH")},
                                                        {"H7", QStringLiteral("İHRAÇ KAYITLI")},
                                                        {"H8", QStringLiteral("KONAKLAMA VERGİSİ")}});

@@ -1,0 +1,40 @@
+#pragma once
+// The withholding rate of a TEVKİFAT line. The portal withholds the rate that belongs to
+// the line's code and never reads the line's own rate cell, so every road computes with
+// the code's rate and writes it into the cell.
+#include "common/decimal.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kuvela::invoice {
+
+// The code list's withholding items, "code % rate" as the line dialog lists them.
+using WithholdingCodes = QStringList;
+
+// The rate of the line's code: the rate digits when the code cell holds a whole item
+// ("604 % 50"), else the rate the code list gives the first three characters; nullopt
+// for a code the list does not know.
+std::optional<Decimal> codeWithholdingRate(const QString& codeCell, const WithholdingCodes& codes);
+
+// The rate a cell names, written any of the usual ways: "50", "50,00", "%50", "50 %", "5/10".
+std::optional<Decimal> namedWithholdingRate(const QString& rateCell);
+
+struct LineWithholding {
+    Decimal rate;                // percent of the VAT the line withholds
+    std::optional<Decimal> codeRate;
+    bool cellDisagrees = false;  // the cell named a rate other than the code's
+};
+
+// A line's withholding: the code's rate when the list knows the code, else the cell's value
+// (0 when it holds none).
+LineWithholding lineWithholding(const QString& codeCell, const QString& rateCell, const WithholdingCodes& codes);
+
+// What the rate cell holds once read: the code's rate when the code is known, else the cell.
+QString withholdingRateCell(const LineWithholding& w, const QString& rateCell);
+
+// "Satır n tevkifat oranı "0,5" yazılmış, tevkifat kodunun oranı %50 ile hesaplandı."
+QString withholdingCodeRateWarning(int lineNumber, const Decimal& codeRate, const QString& rateCell);
+
+} // namespace kuvela::invoice
