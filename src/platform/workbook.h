@@ -138,4 +138,9 @@ int firstBlankRow(const Sheet& sheet, int firstRow, int lastColumn);
 // (Excel) or ".~lock.DATA.xlsx#" (LibreOffice) beside it.
 bool isOpenInSpreadsheet(const std::filesystem::path& file);
 
+// Removes the temporary files that saves of `file` killed before their rename left
+// beside it; the file itself and anything else stay. Only for a caller sure that no
+// running program can be saving `file` now.
+void removeSaveLeftovers(const std::filesystem::path& file);
+
 } // namespace kuvela

@@ -4,9 +4,12 @@
 #include "platform/workbook_internal.h"
 #include "platform/workbook_testing.h"
 #include "platform/workbook_xml.h"
+#include "platform/write_failure.h"
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <algorithm>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -36,6 +39,23 @@ void syncFolder([[maybe_unused]] const std::filesystem::path& folder)
 #endif
 }
 
+// The temporary file a save of `name` writes first: ".<name>.<8 hex digits>.tmp".
+QString tempFileName(const QString& name, quint32 number)
+{
+    return QStringLiteral(".%1.%2.tmp").arg(name).arg(number, 8, 16, QLatin1Char('0'));
+}
+
+bool isTempFileName(const QString& name, const QString& candidate)
+{
+    const QString head = u'.' + name + u'.';
+    const QString tail = QStringLiteral(".tmp");
+    if (candidate.size() != head.size() + 8 + tail.size() || !candidate.startsWith(head) || !candidate.endsWith(tail))
+        return false;
+    const QStringView number = QStringView(candidate).mid(head.size(), 8);
+    return std::all_of(number.begin(), number.end(),
+                       [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'); });
+}
+
 // Writes `bytes` to a new file in the target's folder and renames it over the target.
 // On any failure the temporary file is gone and the target untouched.
 void replaceFile(const std::filesystem::path& target, const std::string& bytes, const QString& name)
@@ -48,7 +68,7 @@ void replaceFile(const std::filesystem::path& target, const std::string& bytes, 
     QFile out;
     std::filesystem::path temp;
     for (int attempt = 0; attempt < 20; ++attempt) {
-        temp = folder / toPath(QStringLiteral(".%1.%2.tmp").arg(name).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        temp = folder / toPath(tempFileName(name, QRandomGenerator::global()->generate()));
         out.setFileName(fromPath(temp));
         if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             break;
@@ -67,7 +87,7 @@ void replaceFile(const std::filesystem::path& target, const std::string& bytes, 
         throw WorkbookError(WorkbookError::kAccess, QStringLiteral("%1 kaydedilemedi: %2").arg(name, why));
     };
     if (out.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !out.flush())
-        abandon(QStringLiteral("dosya yazılamadı, disk dolu olabilir (%1).").arg(out.errorString()));
+        abandon(unwritableFileReason(out.errorString()));
 #ifdef Q_OS_UNIX
     if (::fsync(out.handle()) != 0)
         abandon(QStringLiteral("dosya diske yazılamadı."));
@@ -157,5 +177,20 @@ void setBeforeReplaceHookForTests(std::function<void(const std::filesystem::path
 }
 
 } // namespace detail
+
+void removeSaveLeftovers(const std::filesystem::path& file)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    const QString name = fromPath(file.filename());
+    std::vector<fs::path> leftovers;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->symlink_status(ec).type() == fs::file_type::regular &&
+            detail::isTempFileName(name, fromPath(it->path().filename())))
+            leftovers.push_back(it->path());
+    for (const fs::path& leftover : leftovers)
+        fs::remove(leftover, ec);
+}
 
 } // namespace kuvela

@@ -263,6 +263,8 @@ QWidget* Form1::buildHeader()
     Label8 = label("Label8", QStringLiteral("Fatura Tarihi"), box);
     Combo5 = combo("Combo5", box);
     Text8 = lineEdit("Text8", box);
+    // A picked date closes its list for good; only this label brings it back.
+    Label8->setToolTip(QStringLiteral("Tarih listesini yeniden açmak için tıklayın.."));
     Label9 = label("Label9", QStringLiteral("Düzenleme Saati"), box);
     Label9->setToolTip(QStringLiteral("Sistem saatini kullanmak için tıklayın.."));
     Text9 = lineEdit("Text9", box);
@@ -472,6 +474,8 @@ void Form1::buildPanels(QWidget* host)
     Frame19 = frame("Frame19", QStringLiteral("Yevmiye Maddesi Ön İzleme"), host);
     Text22 = named(new QPlainTextEdit(Frame19), "Text22");
     Label23 = label("Label23", {}, Frame19);
+    // The note names invoices, as many as were marked: it wraps rather than cut them off.
+    Label23->setWordWrap(true);
     Command32 = button("Command32", QStringLiteral("X"), Frame19);
     floatingPanel(Frame19, Command32, {Label23, Text22}, 800, 800, 10000, 6000);
 

@@ -132,6 +132,13 @@ std::vector<StartupStep> Form1::startupSteps()
              fs::remove(programFiles() / "Kuvela.exe", ec);
              return StepEnd::Next;
          }},
+        {QStringLiteral("saveLeftovers"),
+         [] {
+             // Past the lock no other copy can be amid a save of the workbook: what a
+             // killed save left beside it is nobody's any more.
+             removeSaveLeftovers(workbookPath());
+             return StepEnd::Next;
+         }},
         {QStringLiteral("Dir1"),
          [this] {
              // The root of the company trees; made here when missing, as the trees are later.

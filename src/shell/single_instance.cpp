@@ -1,6 +1,9 @@
 #include "shell/single_instance.h"
 
 #include "platform/paths.h"
+#include "platform/write_failure.h"
+
+#include <cerrno>
 
 namespace kuvela {
 
@@ -14,14 +17,21 @@ SingleInstance::SingleInstance(const std::filesystem::path& lockFile)
 
 SingleInstance::Outcome SingleInstance::acquire()
 {
+    errno = 0;
     if (lock_.tryLock(0))
         return Outcome::Alone;
-    return lock_.error() == QLockFile::LockFailedError ? Outcome::AnotherRunning : Outcome::Failed;
+    // The lock keeps no reason of its own; the system's is still in errno.
+    const int error = errno;
+    if (lock_.error() == QLockFile::LockFailedError)
+        return Outcome::AnotherRunning;
+    reason_ = error != 0 ? qt_error_string(error) : QString();
+    return Outcome::Failed;
 }
 
 QString SingleInstance::failureText() const
 {
-    return QStringLiteral("Kilit dosyası oluşturulamadı: %1").arg(file_);
+    const QString failed = QStringLiteral("Kilit dosyası oluşturulamadı: %1").arg(file_);
+    return reason_.isEmpty() ? failed : failed + u'\n' + unwritableFileReason(reason_);
 }
 
 } // namespace kuvela

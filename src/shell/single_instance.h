@@ -15,11 +15,12 @@ public:
     explicit SingleInstance(const std::filesystem::path& lockFile);
     // Holds the lock until this object goes.
     Outcome acquire();
-    // Why Failed, in Turkish, naming the lock file.
+    // Why Failed, in Turkish, naming the lock file and the system's reason.
     QString failureText() const;
 
 private:
     QString file_;
+    QString reason_;
     QLockFile lock_;
 };
 

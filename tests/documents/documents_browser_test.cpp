@@ -4,6 +4,8 @@
 #include "invoice/form1_editor_state.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QSignalBlocker>
@@ -40,6 +42,25 @@ protected:
         return {};
     }
 };
+
+// The label's whole text within the label, the label across its frame, as the frame
+// lays them out at its present size.
+::testing::AssertionResult showsWholeText(QLabel* label)
+{
+    QWidget* frame = label->parentWidget();
+    frame->layout()->invalidate();
+    frame->layout()->activate();
+    const QRect room = label->contentsRect();
+    const int flags = int(label->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop |
+                      (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+    const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, room.width(), 10000), flags, label->text());
+    if (needed.width() > room.width() || needed.height() > room.height())
+        return ::testing::AssertionFailure() << "needs " << needed.width() << "x" << needed.height() << ", has "
+                                             << room.width() << "x" << room.height();
+    if (!frame->contentsRect().contains(label->geometry()) || label->width() != frame->layout()->contentsRect().width())
+        return ::testing::AssertionFailure() << "the label does not span its frame";
+    return ::testing::AssertionSuccess();
+}
 
 TEST_F(DocumentsBrowserTest, APickedInvoiceGivesEditorLinesAWorkbookAndAPdf)
 {
@@ -329,6 +350,13 @@ TEST_F(DocumentsBrowserTest, TickedInvoicesGiveALineSheetOpenAMailAndAVoucher)
     EXPECT_EQ(w.Label23->text(), QStringLiteral("Seçilen faturanın Çağdaş Gıda ile ilgisi yoktur. (1 HTML olmayan "
                                                 "dosya atlandı) Satış olmayan faturalar: GIB2023000000099 Borç ve "
                                                 "alacağı tutmayan faturalar: GIB2023000000099"));
+    // However narrow or wide the preview, the note shows all it says.
+    const QSize frameSize = w.Frame19->size();
+    for (const int width : {frameSize.width() / 2, frameSize.width(), frameSize.width() * 2}) {
+        w.Frame19->resize(width, frameSize.height());
+        EXPECT_TRUE(showsWholeText(w.Label23)) << width;
+    }
+    w.Frame19->resize(frameSize);
 
     // A ticked file gone since the search: told, and nothing of the file before it repeated.
     std::filesystem::remove(htmlFolder() / toPath(kNameB));

@@ -37,6 +37,8 @@ TEST_F(Form1HeaderTest, IssueTimeIsTheClocksTimeInTwentyFourHours)
 TEST_F(Form1HeaderTest, DateLabelsBringTheirListsBack)
 {
     Form1& w = startStandard();
+    // Nothing else tells that a picked date's list comes back this way.
+    EXPECT_EQ(w.Label8->toolTip(), QStringLiteral("Tarih listesini yeniden açmak için tıklayın.."));
     w.Combo5->hide();
     w.Combo6->hide();
     w.Label8_Click();

@@ -3,6 +3,8 @@
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
+#include "platform/workbook.h"
+#include "platform/workbook_testing.h"
 #include "shell/company_tree.h"
 #include "shell/form1.h"
 #include "shell/status_panel.h"
@@ -75,7 +77,7 @@ TEST_F(StartupTest, WalksEveryStepInOrderWhenAllIsWell)
     auto w = start();
     EXPECT_EQ(w->startupRun().ran,
               (QStringList{"TerminateProcess", "menus", "Frame24", "logo", "version", "checkChromeVersiyon", "oldProgram",
-                           "Dir1", "DATA.xlsx", "prgDATA", "Text26", "companyMode", "kodDATA", "closeWorkbook",
+                           "saveLeftovers", "Dir1", "DATA.xlsx", "prgDATA", "Text26", "companyMode", "kodDATA", "closeWorkbook",
                            "checkNewUser", "temelfatura", "Combo5", "checkConnection", "indirOku"}));
     EXPECT_TRUE(w->startupRun().failed.isEmpty());
     EXPECT_EQ(w->startupTrace(), (QStringList{"TerminateProcess", "checkChromeVersiyon", "dirgetir", "checkNewUser",
@@ -146,10 +148,41 @@ TEST_F(StartupTest, WorkbookWithoutASheetStartUpReadsIsReportedByName)
     }
 }
 
-TEST_F(StartupTest, WorkbookIsReadButNotWritten)
+// What a save killed before its rename leaves beside the workbook: its temporary file,
+// whole with the unsaved card, under the name the save gave it.
+fs::path killedSaveLeftover(const fs::path& data)
+{
+    fs::path leftover;
+    detail::setBeforeReplaceHookForTests([&](const fs::path& temp) {
+        leftover = temp;
+        fs::copy_file(temp, fs::path(temp) += ".kill");
+        throw std::runtime_error("kill");
+    });
+    Workbook book = Workbook::open(data);
+    book.sheet(QStringLiteral("mDATA")).setText(9, 2, QStringLiteral("Kaydedilmemiş Kart"));
+    EXPECT_THROW(book.save(), WorkbookError);
+    detail::setBeforeReplaceHookForTests(nullptr);
+    fs::rename(fs::path(leftover) += ".kill", leftover);
+    return leftover;
+}
+
+TEST_F(StartupTest, WorkbookIsReadButNotWrittenAndWhatKilledSavesLeftIsCleared)
 {
     home_.writeData(standardData());
     const fs::path data = home_ / QStringLiteral("Data/DATA.xlsx");
+    const fs::path whole = killedSaveLeftover(data);
+    ASSERT_GT(fs::file_size(whole), 0u);
+    // Killed before a byte was written.
+    const fs::path empty = data.parent_path() / ".DATA.xlsx.0a1b2c3d.tmp";
+    std::ofstream(empty).close();
+    // Not the save's own names: they stay.
+    const QStringList others{QStringLiteral(".DATA.xlsx.0A1B2C3D.tmp"), QStringLiteral(".DATA.xlsx.0a1b2c3.tmp"),
+                             QStringLiteral(".DATA.xlsx.0a1b2c3g.tmp"), QStringLiteral(".DATA.xlsx.0a1b2c3d.tmp.yedek"),
+                             QStringLiteral("DATA.xlsx.0a1b2c3d.tmp"), QStringLiteral(".Kişiler.vcf.0a1b2c3d.tmp")};
+    for (const QString& other : others)
+        std::ofstream(data.parent_path() / toPath(other)) << "başkasının";
+    fs::create_directory(data.parent_path() / ".DATA.xlsx.feedf00d.tmp");
+
     QFile f(fromPath(data));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray before = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
@@ -160,6 +193,11 @@ TEST_F(StartupTest, WorkbookIsReadButNotWritten)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256), before);
     EXPECT_EQ(fs::last_write_time(data), stamp);
+    EXPECT_FALSE(fs::exists(whole));
+    EXPECT_FALSE(fs::exists(empty));
+    for (const QString& other : others)
+        EXPECT_TRUE(fs::exists(data.parent_path() / toPath(other))) << other.toStdString();
+    EXPECT_TRUE(fs::is_directory(data.parent_path() / ".DATA.xlsx.feedf00d.tmp"));
 }
 
 TEST_F(StartupTest, OfflineEndsTheProgramAfterItsMessage)
@@ -333,13 +371,22 @@ TEST_F(StartupTest, SecondWindowOnTheSameFolderEndsItself)
     ASSERT_EQ(end_->codes.size(), 1u);
     EXPECT_NE(end_->codes.front(), 0);
     EXPECT_EQ(second->startupRun().ran, QStringList{QStringLiteral("TerminateProcess")});
+    // A save the first copy is amid is none of the second's business.
+    const fs::path saving = killedSaveLeftover(home_ / QStringLiteral("Data/DATA.xlsx"));
+    dialogs_->clear();
+    end_->codes.clear();
+    auto fourth = start();
+    ASSERT_EQ(end_->codes.size(), 1u);
+    EXPECT_TRUE(fs::exists(saving));
 
-    // Once the first copy is gone, the folder is free again.
+    // Once the first copy is gone, the folder is free again, and what its save left is nobody's.
     first.reset();
     second.reset();
+    fourth.reset();
     end_->codes.clear();
     auto third = start();
     EXPECT_TRUE(end_->codes.empty());
+    EXPECT_FALSE(fs::exists(saving));
 }
 
 TEST_F(StartupTest, ExitButtonsEndTheProgramAndLaterFunctionsSaySoPlainly)

@@ -10,11 +10,17 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace kuvela {
 namespace {
@@ -75,6 +81,51 @@ TEST(KuvelaProgram, SecondCopyOnTheSameFolderEndsItselfAndTheFirstRunsOn)
     EXPECT_EQ(first.state(), QProcess::Running);
     first.kill();
     first.waitForFinished(5000);
+}
+
+// A copy that cannot make its lock file says why, as a failed save does, and ends
+// before anything else of the start-up.
+TEST(KuvelaProgram, LockFileThatCannotBeMadeIsReportedWithItsReason)
+{
+    const QString program = QStringLiteral(KUVELA_BINARY_DIR "/kuvela");
+    QTemporaryDir dir;
+    QFile plain(dir.filePath(QStringLiteral("dosya")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("dolu")));
+    struct Row {
+        const char* what;
+        QString home;
+        int error;
+        std::function<void()> inChild;
+    };
+    const Row rows[] = {
+        {"program folder under a plain file", dir.filePath(QStringLiteral("dosya/Kuvela")), ENOTDIR, {}},
+        // A file is made but nothing goes into it, as on a full disk.
+        {"no byte may be written", dir.filePath(QStringLiteral("dolu")), EFBIG, [] {
+             const rlimit none{0, 0};
+             ::setrlimit(RLIMIT_FSIZE, &none);
+             std::signal(SIGXFSZ, SIG_IGN);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QProcess copy;
+        copy.setProcessEnvironment(programEnvironment(row.home));
+        if (row.inChild)
+            copy.setChildProcessModifier(row.inChild);
+        copy.start(program, {});
+        ASSERT_TRUE(copy.waitForFinished(60000));
+        const QString err = QString::fromUtf8(copy.readAllStandardError());
+        EXPECT_EQ(copy.exitStatus(), QProcess::NormalExit);
+        EXPECT_NE(copy.exitCode(), 0);
+        EXPECT_TRUE(err.contains(QStringLiteral("[msgbox] critical | Kuvela | Kilit dosyası oluşturulamadı: %1/Kuvela.lock\n"
+                                                "dosya yazılamadı, disk dolu olabilir (%2).\n")
+                                     .arg(row.home, QString::fromLocal8Bit(std::strerror(row.error)))))
+            << err.toStdString();
+        EXPECT_FALSE(err.contains(QStringLiteral("Veritabanı")));
+    }
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("dolu"))).isEmpty());
 }
 
 TEST(KuvelaProgram, PictureOfTheMainWindowAfterLogin)
