@@ -10,19 +10,12 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <utility>
 #include <vector>
 
 class QWidget;
 
 namespace kuvela { class Desktop; class RecordingDesktop; }
-
-// Readable texts in test failures.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace kuvela::test {
 
