@@ -5,7 +5,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
-#include <cctype>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -17,14 +16,20 @@ namespace {
 
 using Tokens = std::vector<std::string>;
 
-bool isWord(const std::string& t)
+// ASCII by hand: the C library's classes follow the locale the suite runs under.
+bool isDigit(char c)
 {
-    return !t.empty() && (std::isalpha(static_cast<unsigned char>(t[0])) || t[0] == '_');
+    return c >= '0' && c <= '9';
 }
 
 bool wordChar(char c)
 {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isDigit(c) || c == '_';
+}
+
+bool isWord(const std::string& t)
+{
+    return !t.empty() && wordChar(t[0]) && !isDigit(t[0]);
 }
 
 // The code's words and marks, without comments, literals and preprocessor lines; the
@@ -70,7 +75,7 @@ Tokens tokensOf(const std::string& text, std::vector<std::string>& defines)
             lineStart = false;
         } else {
             size_t j = i + 1;
-            const bool number = std::isdigit(static_cast<unsigned char>(c));
+            const bool number = isDigit(c);
             if (wordChar(c)) {
                 while (j < n && (wordChar(text[j]) || (number && (text[j] == '\'' || text[j] == '.'))))
                     ++j;
