@@ -111,7 +111,7 @@ const char* readName(TableRead how) { return how == TableRead::CellByCell ? "bef
 
 class DocumentsRoads : public DocumentsWindowTest {
 protected:
-    ~DocumentsRoads() override { setTableRead(TableRead::OneScript); }
+    ~DocumentsRoads() override { setTableReadForTests(TableRead::OneScript); }
 
     // The Html folder holding `count` invoices of `lines` lines, shown in the file pane.
     void fileInvoices(int lines, int count)
@@ -169,7 +169,7 @@ TEST_F(DocumentsRoads, BeforeAndAfter)
     for (const TableRead how : {TableRead::CellByCell, TableRead::OneScript}) {
         if (how == TableRead::CellByCell && qgetenv("KUVELA_BENCH_READS") == "after")
             continue;
-        setTableRead(how);
+        setTableReadForTests(how);
         for (const int lines : {3, 30, 300}) {
             // The read cell by cell of many long invoices takes minutes; fewer show its slope.
             const int count = how == TableRead::OneScript ? 50 : lines == 3 ? 50 : lines == 30 ? 10 : 3;

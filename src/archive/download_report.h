@@ -23,7 +23,6 @@ public:
     explicit DownloadReportPreview(QWidget* parent);
     void newPage(const QString& sheetName);
     void setCell(int row, int col, const QString& text);
-    QTabWidget* tabs() const { return tabs_; }
 
 private:
     QTabWidget* tabs_;

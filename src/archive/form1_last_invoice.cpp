@@ -33,7 +33,7 @@ void store(Form1& f, const PortalInvoiceRow& r)
 
 SalesFolders foldersOf(const Form1& f) { return SalesFolders::ofCompany(f.Combo4->currentText()); }
 
-// The filing of the main window, with its outcome for the road.
+// The filing of the main window (its ineniUnziple), with its outcome for the road.
 FilingResult fileLastPackage(Form1& f)
 {
     const SalesFolders folders = foldersOf(f);
@@ -54,8 +54,6 @@ struct PackageNotFiled : std::runtime_error {
 };
 
 } // namespace
-
-void Form1::ineniUnziple() { fileLastPackage(*this); }
 
 void Form1::checkinmismi()
 {

@@ -108,8 +108,7 @@ public:
     QString statusText() const;
     Form1& main() { return main_; }
     // The preview of the download report while it fills ("İndirilirken Excel'de göster").
-    DownloadReportPreview* reportPreview() const { return preview_; }
-    void setReportPreview(DownloadReportPreview* preview) { preview_ = preview; }
+    DownloadReportPreview* reportPreviewForTests() const { return preview_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

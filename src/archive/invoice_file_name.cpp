@@ -89,6 +89,7 @@ InvoiceFileFields parseInvoiceFileName(const QString& rawName)
     f.date = characterField(name, 17, 10);
     f.period = characterField(name, 20, 7);
     f.taxNumber = characterField(name, 28, 11);
+    f.fromTaxNumber = characterField(name, 28);
     f.title = characterField(name, 40, kTitleWidth);
     QString rest = characterField(name, 61);
     const QString dash = characterField(name, 60, 1);

@@ -51,6 +51,7 @@ struct InvoiceFileFields {
     QString date;      // 18-27
     QString period;    // 21-27
     QString taxNumber; // 29-39, as filed (a 10-digit number keeps its blank)
+    QString fromTaxNumber; // 29 to the end of the name
     QString title;     // 41-60, with its padding
     QString typeText;  // from 62 up to the dash before the tail
     QString tail;      // up to 14 characters before the extension

@@ -170,13 +170,6 @@ std::optional<Decimal> Decimal::tryFromDouble(double d)
     return parse(std::string_view(buf, size_t(r.ptr - buf)));
 }
 
-Decimal Decimal::fromDouble(double d)
-{
-    if (const auto v = tryFromDouble(d))
-        return *v;
-    outOfRange();
-}
-
 Decimal Decimal::operator+(const Decimal& o) const { return fromRaw(add(v_, o.v_)); }
 Decimal Decimal::operator-(const Decimal& o) const { return fromRaw(add(v_, neg(o.v_))); }
 Decimal Decimal::operator-() const { return fromRaw(neg(v_)); }

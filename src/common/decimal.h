@@ -26,8 +26,6 @@ public:
     // A double as its shortest round-trip text, at most 15 significant digits
     // (how a workbook number is seen by a person). nullopt past the range (or not finite).
     static std::optional<Decimal> tryFromDouble(double d);
-    // The same, throwing std::overflow_error where tryFromDouble has no number.
-    static Decimal fromDouble(double d);
 
     Decimal operator+(const Decimal& o) const;
     Decimal operator-(const Decimal& o) const;

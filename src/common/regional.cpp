@@ -164,21 +164,6 @@ QString turkishUpper(const QString& text)
     return out;
 }
 
-QString turkishLower(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == u'I')
-            out += QChar(0x0131);
-        else if (c == QChar(0x0130))
-            out += u'i';
-        else
-            out += c.toLower();
-    }
-    return out;
-}
-
 QString shortDate(const QDate& date)
 {
     return date.toString(QStringLiteral("dd.MM.yyyy"));

@@ -41,9 +41,8 @@ QString formatPlain(const Decimal& value);
 // one past the range in the spreadsheet's exponent form, "1,5E+30".
 QString plainNumberText(double value);
 
-// Turkish letter case: i -> İ, ı -> I and back.
+// Turkish upper case: i -> İ, ı -> I.
 QString turkishUpper(const QString& text);
-QString turkishLower(const QString& text);
 
 // dd.MM.yyyy
 QString shortDate(const QDate& date);

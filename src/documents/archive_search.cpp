@@ -18,17 +18,17 @@ QString wantedPeriod(const ArchiveSearchFilter& filter)
     return period == u"-" ? QString() : period;
 }
 
-bool archiveNameListed(const QString& rawName, const ArchiveSearchFilter& filter)
+bool archiveNameListed(const QString& name, const ArchiveSearchFilter& filter)
 {
-    const QString name = rawName.normalized(QString::NormalizationForm_C);
+    const InvoiceFileFields fields = parseInvoiceFileName(name);
     const QString period = wantedPeriod(filter);
 
-    // A number typed from its first character ("GIB2023...") is found too.
-    // Positions count characters as the filing wrote them, an emoji of a title as one.
-    const bool numberMatch = containsFolded(characterField(name, 0, 16), filter.number);
-    const bool taxMatch = containsFolded(characterField(name, 28), filter.taxNumber);
-    const bool periodMatch = containsFolded(characterField(name, 20, 7), period);
-    const bool titleMatch = containsFolded(characterField(name, 40, 20), filter.title);
+    // A number typed from its first character ("GIB2023...") is found too. A tax number
+    // is looked for in all of the name from its place on.
+    const bool numberMatch = containsFolded(fields.number, filter.number);
+    const bool taxMatch = containsFolded(fields.fromTaxNumber, filter.taxNumber);
+    const bool periodMatch = containsFolded(fields.period, period);
+    const bool titleMatch = containsFolded(fields.title, filter.title);
 
     if (!filter.title.isEmpty() && titleMatch)
         return true;

@@ -149,15 +149,6 @@ BuiltLine buildLine(const LineEntryFields& f, const QString& type, int dc, int r
     return line;
 }
 
-std::vector<TaxColumnPair> missingTaxPairs(const LineGrid& grid, const BuiltLine& line)
-{
-    std::vector<TaxColumnPair> pairs;
-    for (const ExtraTaxCells& tax : line.taxes)
-        if (grid.taxRateColumnsFor(tax.item).empty())
-            pairs.push_back(TaxColumnPair::forItem(tax.item));
-    return pairs;
-}
-
 int appendLine(LineGrid& grid, const BuiltLine& line)
 {
     grid.appendRow(line.cells);

@@ -57,8 +57,6 @@ struct BuiltLine {
 
 // The row of a checked line. rowsBefore gives the line number.
 BuiltLine buildLine(const LineEntryFields& fields, const QString& invoiceTypeText, int dc, int rowsBefore);
-// Pairs the grid lacks for the line's taxes, in the order they would be added.
-std::vector<TaxColumnPair> missingTaxPairs(const LineGrid& grid, const BuiltLine& line);
 // Appends the row, adding the missing pairs at the right end; returns the row index.
 int appendLine(LineGrid& grid, const BuiltLine& line);
 

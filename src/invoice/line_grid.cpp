@@ -30,11 +30,6 @@ TaxColumnPair TaxColumnPair::forItem(const QString& item)
     return {{item, A::Centre, 1300}, {name + QStringLiteral(" Tutarı"), A::Right, 900}};
 }
 
-QString extraTaxItem(const QString& code, const QString& name)
-{
-    return code + u'-' + name + u'%';
-}
-
 QString LineGrid::cell(int row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 1)

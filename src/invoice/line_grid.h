@@ -21,9 +21,6 @@ struct TaxColumnPair {
     static TaxColumnPair forEntry(const QString& entry) { return forItem(entry + u'%'); }
 };
 
-// code & "-" & name & "%", the item text of the line dialog's tax boxes.
-QString extraTaxItem(const QString& code, const QString& name);
-
 class LineGrid {
 public:
     std::vector<GridColumn> columns;

@@ -79,12 +79,4 @@ QString filterNumberBox(NumberBox box, const QString& text, int dc)
     return text;
 }
 
-FilteredEdit typeIntoBox(NumberBox box, const QString& text, int cursor, const QString& typed, int dc)
-{
-    QString t = text;
-    t.insert(qBound(0, cursor, int(t.size())), typed);
-    const QString out = filterNumberBox(box, t, dc);
-    return {out, int(out.size())};
-}
-
 } // namespace kuvela::invoice

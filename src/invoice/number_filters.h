@@ -21,11 +21,4 @@ QString filterRate(QString text, int longest);
 // The filter of a box; dc matters only for the unit price.
 QString filterNumberBox(NumberBox box, const QString& text, int dc);
 
-struct FilteredEdit {
-    QString text;
-    int cursor = 0;  // always the end of the text
-};
-// `typed` (a key or a pasted text) inserted at `cursor`, then filtered.
-FilteredEdit typeIntoBox(NumberBox box, const QString& text, int cursor, const QString& typed, int dc);
-
 } // namespace kuvela::invoice

@@ -22,9 +22,6 @@ struct CompanySettings {
     QString note1, note2, note3; // rows 16-18, bulleted -> userNot1..userNot3
     QString vatBaseFlag;       // row 21 -> prmMatStr
     QString amountInWordsFlag; // row 22 -> prmYazStr
-
-    // Text6: the three note lines one after the other.
-    QString noteText() const { return note1 + note2 + note3; }
 };
 
 // A note line as the invoice note takes it: "• " + line + CR LF, or empty.

@@ -330,7 +330,12 @@ void Form4::Command1_Click()
         return;
     }
     setAllButtons(false);
-    lastSave_ = saveCustomer(programFolder() / "Data" / "DATA.xlsx", card);
+    showSave(saveCustomer(programFolder() / "Data" / "DATA.xlsx", card));
+}
+
+void Form4::showSave(const SaveOutcome& save)
+{
+    lastSave_ = save;
     StatusBar1->setPanel(2, lastSave_.panel2);
     if (lastSave_.result == SaveOutcome::Result::Saved) {
         main_.aad->setText(lastSave_.aad);
@@ -351,16 +356,16 @@ void Form4::Command4_Click()
 {
     if (lookupRunning_)
         return;
-    main_.whoTriggered = kWhoTriggeredCard;
-    const CustomerCardFields card = fields();
-    if (const auto failed = checkCard(card)) {
-        StatusBar1->setPanel(2, *failed);
+    const Command4Result r = handOverAndSave(programFolder() / "Data" / "DATA.xlsx", fields());
+    main_.whoTriggered = r.whoTriggered;
+    if (r.failedCheck) {
+        StatusBar1->setPanel(2, *r.failedCheck);
         return;
     }
     // Stored first: a number the workbook holds for someone else, or a workbook that
     // cannot be written, keeps the card as typed and the invoice's buyer as it was.
-    Command1_Click();
-    if (lastSave_.result != SaveOutcome::Result::Saved)
+    showSave(r.save);
+    if (!r.handOver)
         return;
 
     // The search goes away under the main window's focus; the buyer's boxes take it.
@@ -371,7 +376,7 @@ void Form4::Command4_Click()
     main_.secildi = kSecildi;
     hide();
 
-    const HandOver h = handOver(card);
+    const HandOver& h = *r.handOver;
     main_.Combo3->setEditText(h.combo3);
     {
         // A picked buyer: the name search stays shut.

@@ -94,9 +94,9 @@ public:
     CustomerCardFields fields() const;
     CustomerKind kind() const;
     // How the last save ended.
-    const SaveOutcome& lastSave() const { return lastSave_; }
+    const SaveOutcome& lastSaveForTests() const { return lastSave_; }
     // True while a look-up runs: the look-ups and the saves refuse.
-    bool lookupRunning() const { return lookupRunning_; }
+    bool lookupRunningForTests() const { return lookupRunning_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -108,6 +108,8 @@ private:
     void applyBoxChange(CardBox box);
     void setSaveButtons(bool on);
     void setAllButtons(bool on);
+    // A save's outcome on the card and in the main window's hidden name parts.
+    void showSave(const SaveOutcome& save);
     // Around each look-up: the buttons it refuses stay disabled while it runs (what the
     // card's rules set meanwhile is kept for its end), and at its end the save buttons
     // are as before unless the number or the type changed meanwhile.

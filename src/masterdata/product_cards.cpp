@@ -56,11 +56,16 @@ ProductCard ProductCard::fromColumns(const QStringList& c)
     return card;
 }
 
+QString extraTaxItem(const QString& code, const QString& name)
+{
+    return code + u'-' + name + u'%';
+}
+
 ProductCodeLists readProductCodeLists(const Sheet& kod)
 {
     ProductCodeLists lists;
     lists.withholding = withholdingItems(kod);
-    forEachListRow(kod, 6, [&](int r) { lists.extraTaxes << kod.text(r, 5) + u'-' + kod.text(r, 6) + u'%'; });
+    forEachListRow(kod, 6, [&](int r) { lists.extraTaxes << extraTaxItem(kod.text(r, 5), kod.text(r, 6)); });
     lists.units = listColumn(kod, 15);
     lists.vatRates = listColumn(kod, 17);
     lists.specialReasons = listColumn(kod, 13);

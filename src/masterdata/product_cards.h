@@ -47,7 +47,7 @@ struct ProductCard {
 // The dialog's item lists from kodDATA.
 struct ProductCodeLists {
     QStringList withholding;     // Combo3: B & " % " & C
-    QStringList extraTaxes;      // Combo4 and Combo5: E & "-" & F & "%"
+    QStringList extraTaxes;      // Combo4 and Combo5: extraTaxItem of E and F
     QStringList units;           // Combo1: O
     QStringList vatRates;        // Combo2: Q
     QStringList specialReasons;  // Combo10: M
@@ -66,6 +66,8 @@ struct ProductCatalogue {
 
 QString allCompaniesText();  // "Firmalarım"
 
+// code & "-" & name & "%", the item text of the line dialog's tax boxes.
+QString extraTaxItem(const QString& code, const QString& name);
 ProductCodeLists readProductCodeLists(const Sheet& kodDATA);
 // prgDATA row 2 from column B to the first empty cell; column B only in single-company mode.
 QStringList readCompanyNames(const Sheet& prgDATA, bool singleCompany);

@@ -98,10 +98,6 @@ public:
     // The old clipboard paste: the field is clicked, emptied with Control+A and the text
     // typed (a headless browser shares no clipboard), then Tab when asked.
     void panoIleYaz(const Element& field, const QString& text, bool thenTab = false);
-    void pasteInto(const Element& field, const QString& text, bool thenTab = false)
-    {
-        panoIleYaz(field, text, thenTab);
-    }
     // Makes a disabled date picker typeable.
     void tarihAlaniAc(const Element& dateField);
 
@@ -114,7 +110,6 @@ public:
     // Runs a step of a road after the login: a failure is recorded and swallowed.
     bool attempt(const QString& what, const std::function<void()>& step);
     const std::vector<SkippedStep>& skippedSteps() const { return skipped_; }
-    void clearSkippedSteps() { skipped_.clear(); }
 
     WebDriver& driver() { return driver_; }
     Element find(const Locator& locator) { return driver_.find(locator); }

@@ -25,13 +25,11 @@ class ManualClock : public Clock {
 public:
     explicit ManualClock(QDateTime start) : now_(std::move(start)) {}
     QDateTime now() const override { return now_; }
-    void waitMs(int ms) override { now_ = now_.addMSecs(ms); waited_ += ms; }
+    void waitMs(int ms) override { now_ = now_.addMSecs(ms); }
     void set(QDateTime t) { now_ = std::move(t); }
-    long long waitedMs() const { return waited_; }
 
 private:
     QDateTime now_;
-    long long waited_ = 0;
 };
 
 inline void waitMs(int ms) { Clock::instance().waitMs(ms); }

@@ -41,7 +41,7 @@ MsgResult msgBox(const QString& text, MsgIcon icon = MsgIcon::None, const QStrin
 class RecordingDialogs : public Dialogs {
 public:
     MsgResult show(const MessageRequest& request) override;
-    void queueAnswer(MsgResult answer) { answers_.push_back(answer); }
+    void queueAnswerForTests(MsgResult answer) { answers_.push_back(answer); }
     const std::vector<MessageRequest>& shown() const { return shown_; }
     QStringList texts() const;
     void clear() { shown_.clear(); answers_.clear(); }

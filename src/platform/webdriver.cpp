@@ -265,7 +265,6 @@ std::vector<Element> WebDriver::findAll(const Locator& locator) { return findEle
 
 void WebDriver::pressKeys(const QString& keys) { performActions(*this, keyActions(keys)); }
 
-void WebDriver::moveTo(const Element& element) { moveToElement(*this, element); }
 
 json WebDriver::executeScript(const QString& script, const json& args)
 {
@@ -288,9 +287,7 @@ Element WebDriver::elementFrom(const json& reference)
 
 void WebDriver::acceptAlert() { command("POST", "/alert/accept", json::object()); }
 
-void WebDriver::dismissAlert() { command("POST", "/alert/dismiss", json::object()); }
 
-QString WebDriver::alertText() { return textOf(command("GET", "/alert/text")); }
 
 void WebDriver::maximize() { command("POST", "/window/maximize", json::object()); }
 

@@ -94,8 +94,6 @@ public:
     void selectByValue(const Locator& select, const QString& value);
     // Keys to whatever has the focus; a modifier is held until Null or the end.
     void pressKeys(const QString& keys);
-    // Moves the mouse pointer onto the middle of the element.
-    void moveTo(const Element& element);
 
     // Runs a page script; element arguments as Element::reference(). Returns its result.
     nlohmann::json executeScript(const QString& script, const nlohmann::json& args = nlohmann::json::array());
@@ -104,8 +102,6 @@ public:
     Element elementFrom(const nlohmann::json& reference);
 
     void acceptAlert();
-    void dismissAlert();
-    QString alertText();
 
     void maximize();
     void moveWindow(int x, int y);

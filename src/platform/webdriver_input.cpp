@@ -79,8 +79,6 @@ std::pair<std::string, std::string> Locator::toW3C() const
     }
     case By::LinkText:
         return {"link text", value.toStdString()};
-    case By::PartialLinkText:
-        return {"partial link text", value.toStdString()};
     case By::XPath:
         return {"xpath", value.toStdString()};
     case By::TagName:

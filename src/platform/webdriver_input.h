@@ -6,7 +6,7 @@
 
 namespace kuvela {
 
-enum class By { Id, Name, LinkText, PartialLinkText, ClassName, XPath, Css, TagName, Value };
+enum class By { Id, Name, LinkText, ClassName, XPath, Css, TagName, Value };
 
 struct Locator {
     By by = By::Css;
@@ -15,7 +15,6 @@ struct Locator {
     static Locator id(QString v) { return {By::Id, std::move(v)}; }
     static Locator name(QString v) { return {By::Name, std::move(v)}; }
     static Locator linkText(QString v) { return {By::LinkText, std::move(v)}; }
-    static Locator partialLinkText(QString v) { return {By::PartialLinkText, std::move(v)}; }
     static Locator className(QString v) { return {By::ClassName, std::move(v)}; }
     static Locator xpath(QString v) { return {By::XPath, std::move(v)}; }
     static Locator css(QString v) { return {By::Css, std::move(v)}; }

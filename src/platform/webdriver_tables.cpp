@@ -207,7 +207,6 @@ function found(given, how) {
   return how === 'css' ? Array.prototype.slice.call(document.querySelectorAll(given)) : given;
 }
 function walked(tables, rowSel, cellSel, otherSel) {
-  if (!rowSel) return tables.map(textOf);
   return tables.map(function (t) {
     return Array.prototype.map.call(t.querySelectorAll(rowSel), function (r) {
       var cells = r.querySelectorAll(cellSel);
@@ -219,8 +218,7 @@ function walked(tables, rowSel, cellSel, otherSel) {
 )js";
 
 // arguments: tables (a selector, a list of elements, or a list of [selector, "xpath" | "css"]),
-// "xpath" | "css" | "elements" | "sets", then the row, cell and fallback cell selectors, or ""
-// for texts of the elements themselves.
+// "xpath" | "css" | "elements" | "sets", then the row, cell and fallback cell selectors.
 const char* const kDispatch = R"js(
 var given = arguments[0], how = arguments[1];
 var rowSel = arguments[2], cellSel = arguments[3], otherSel = arguments[4];
@@ -275,7 +273,7 @@ namespace {
 QString readScript() { return tableReadScript(QString::fromUtf8(kDispatch)); }
 } // namespace
 
-void setTableRead(TableRead how) { chosenRead() = how; }
+void setTableReadForTests(TableRead how) { chosenRead() = how; }
 
 TableRead tableRead() { return chosenRead(); }
 
@@ -348,24 +346,6 @@ std::vector<TableTexts> readTablesCellByCell(WebDriver&, const std::vector<Eleme
         out.push_back(std::move(rows));
     }
     return out;
-}
-
-QStringList readTexts(WebDriver& driver, const std::vector<Element>& elements)
-{
-    QStringList texts;
-    if (chosenRead() == TableRead::CellByCell) {
-        for (const Element& e : elements)
-            texts << e.text();
-        return texts;
-    }
-    if (elements.empty())
-        return texts;
-    const json answer = driver.executeScript(readScript(),
-                                             walkArguments(references(elements), "elements", TableWalk{{}, {}, {}}));
-    if (answer.is_array())
-        for (const json& t : answer)
-            texts << jsonText(t);
-    return texts;
 }
 
 } // namespace kuvela

@@ -24,7 +24,7 @@ struct TableWalk {
 // How readTables reads: one page script, or the driver's own find and element text
 // for every row and cell. The second stays for comparing the two and for measuring.
 enum class TableRead { OneScript, CellByCell };
-void setTableRead(TableRead how);
+void setTableReadForTests(TableRead how);
 TableRead tableRead();
 
 // Every element the locator yields (the tables), in document order, walked as `walk` says.
@@ -35,7 +35,7 @@ std::vector<TableTexts> readTables(WebDriver& driver, const std::vector<Element>
 std::vector<std::vector<TableTexts>> readTableSets(WebDriver& driver, const std::vector<Locator>& sets,
                                                    const TableWalk& walk = {});
 
-// The same walk through the driver, whatever setTableRead says.
+// The same walk through the driver, whatever setTableReadForTests says.
 std::vector<TableTexts> readTablesCellByCell(WebDriver& driver, const Locator& tables, const TableWalk& walk = {});
 std::vector<TableTexts> readTablesCellByCell(WebDriver& driver, const std::vector<Element>& tables,
                                              const TableWalk& walk = {});
@@ -45,8 +45,5 @@ std::vector<TableTexts> readTablesCellByCell(WebDriver& driver, const std::vecto
 // walked(tables, rowSelector, cellSelector, otherCellSelector) (readTables' walk of
 // a list of elements).
 QString tableReadScript(const QString& body);
-
-// The texts of the elements, in one script; Element::text() of each, in the same order.
-QStringList readTexts(WebDriver& driver, const std::vector<Element>& elements);
 
 } // namespace kuvela

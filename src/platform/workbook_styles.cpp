@@ -162,11 +162,6 @@ pugi::xml_node StyleBook::fillOf(pugi::xml_node x) const
     return id >= 0 && id < int(fillNodes_.size()) ? fillNodes_[size_t(id)] : pugi::xml_node();
 }
 
-bool StyleBook::isQuoted(int i) const
-{
-    return truthy(xf(i).attribute("quotePrefix"), false);
-}
-
 bool StyleBook::isBold(int i) const
 {
     const pugi::xml_node b = child(fontOf(xf(i)), "b");

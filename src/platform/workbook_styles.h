@@ -25,7 +25,6 @@ public:
     static const std::string& defaultXml();
 
     bool isDate(int xf) const { return xf >= 0 && xf < int(date_.size()) && date_[size_t(xf)]; }
-    bool isQuoted(int xf) const;
     bool isBold(int xf) const;
     // The format `xf` with the change applied: `xf` itself when it already looks so.
     int derive(int xf, const StyleChange& change);

@@ -216,32 +216,6 @@ void appendAttr(std::string& out, std::string_view utf8)
     }
 }
 
-QString richText(pugi::xml_node item)
-{
-    // The usual case, one <t>, stays free of concatenation.
-    pugi::xml_node only;
-    int parts = 0;
-    for (pugi::xml_node c = item.first_child(); c; c = c.next_sibling()) {
-        if (isNamed(c, "t")) {
-            only = c;
-            ++parts;
-        } else if (isNamed(c, "r")) {
-            parts += 2;
-        }
-    }
-    if (parts == 1)
-        return decodeXString(only.child_value());
-    std::string all;
-    for (pugi::xml_node c = item.first_child(); c; c = c.next_sibling()) {
-        if (isNamed(c, "t"))
-            all += c.child_value();
-        else if (isNamed(c, "r"))
-            if (pugi::xml_node t = child(c, "t"))
-                all += t.child_value();
-    }
-    return decodeXString(all.c_str());
-}
-
 bool parseCellRef(std::string_view ref, int& row, int& col)
 {
     size_t i = 0;

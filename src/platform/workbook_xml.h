@@ -46,8 +46,6 @@ class Charge;
 void parsePart(pugi::xml_document& doc, std::string_view text, const std::string& partName, Charge* charge = nullptr);
 std::string printPart(const pugi::xml_document& doc);
 
-// Text of a shared or inline string: its <t>, or the <t> of every run.
-QString richText(pugi::xml_node stringItem);
 // Cell text as stored: "_x000D_" stands for a carriage return, "_x005F_" for "_".
 QString decodeXString(std::string_view utf8);
 // Element text and attribute values, escaped for XML (and control characters as "_xHHHH_").

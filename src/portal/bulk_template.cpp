@@ -315,13 +315,6 @@ BulkReading readBulkWorkbook(const QString& pickedPath, const BulkSettings& sett
     return readBulkTemplate(view, settings, sink);
 }
 
-int queuedFirstRow(const UploadQueueRow& queued)
-{
-    bool ok = false;
-    const int first = queued.rows.section(u'-', 0, 0).toInt(&ok);
-    return ok && first >= 2 ? first : 0;
-}
-
 std::optional<QString> queueRowMismatch(const InvoiceRead& reread, const UploadQueueRow& queued)
 {
     const QString head = QStringLiteral("Excel dosyası fatura listesi hazırlandıktan sonra değişmiş ! ");

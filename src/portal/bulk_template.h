@@ -166,9 +166,6 @@ struct InvoiceRead {
 InvoiceRead readInvoiceAt(const invoice::SheetView& sheet, const BulkSettings& settings, int firstRow, int number,
                           const std::function<void(const BulkMessage&, const BulkInvoice&)>& onWarning = {});
 
-// The first workbook row of a queue row ("Satırlar" "2-4" gives 2); 0 when unreadable.
-int queuedFirstRow(const UploadQueueRow& queued);
-
 // Before an invoice is uploaded: does the workbook still hold the queue row's rows and
 // tax number? A message (nothing may be written) when not. The run takes DataEnded as
 // its end road before it asks.

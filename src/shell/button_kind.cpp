@@ -26,11 +26,6 @@ void setBackColour(QWidget* widget, const QColor& colour)
     widget->setPalette(p);
 }
 
-QColor backColour(const QWidget* widget)
-{
-    return widget->palette().color(QPalette::Button);
-}
-
 void makeUsable(QWidget* button, ButtonKind kind)
 {
     button->setEnabled(true);

@@ -18,7 +18,6 @@ enum class ButtonKind {
 
 QColor buttonColour(ButtonKind kind);
 void setBackColour(QWidget* widget, const QColor& colour);
-QColor backColour(const QWidget* widget);
 // Enabled with its kind's colour.
 void makeUsable(QWidget* button, ButtonKind kind);
 // Disabled and white.

@@ -13,7 +13,7 @@ namespace kuvela {
 
 // File1's pattern.
 inline constexpr char16_t kFilePanePattern[] = u"*.xlsx;*.xls;*.txt;*.html;*.htm;*.pdf";
-QStringList filePaneNameFilters();            // the pattern split for QDir/QFileSystemModel
+QStringList filePaneNameFilters();            // the pattern split at its ';'
 bool matchesFilePanePattern(const QString& name); // letter case ignored, as on Windows
 
 // Button colours by what the button does; the System* kinds follow the palette.

@@ -87,7 +87,7 @@ QList<QAction*> Form1::menuBarEntries() const
             abouth, help, anouncements, quit};
 }
 
-bool Form1::menusShown() const
+bool Form1::menusShownForTests() const
 {
     for (QAction* a : menuBarEntries())
         if (!a->isVisible())

@@ -319,9 +319,9 @@ public:
     void quit_Click();
     void Form_Unload();
     // The procedures start-up called, in order, and the steps it walked.
-    const QStringList& startupTrace() const { return startupTrace_; }
-    const StartupRun& startupRun() const { return startupRun_; }
-    bool menusShown() const;
+    const QStringList& startupTraceForTests() const { return startupTrace_; }
+    const StartupRun& startupRunForTests() const { return startupRun_; }
+    bool menusShownForTests() const;
 
     // ---- Connection check and company folders (shell) ---------------------------
     void checkConnection();
@@ -435,7 +435,6 @@ public:
     // ---- Download and archive (archive) ----------------------------------------
     void faturaindir_Click();
     void Command27_Click();
-    void ineniUnziple();
     void checkinmismi();
     void Command20_Click();
     void Command22_Click();

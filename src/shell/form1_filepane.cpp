@@ -111,11 +111,6 @@ void setCaptionColour(QGroupBox* frame, const QColor& colour)
     frame->setPalette(p);
 }
 
-QColor captionColour(const QGroupBox* frame)
-{
-    return frame->palette().color(QPalette::WindowText);
-}
-
 void Form1::dirgetir()
 {
     List1->clear();
@@ -124,8 +119,10 @@ void Form1::dirgetir()
     if (folder.isEmpty())
         return;
     // Plain files only: no folders, no hidden or special entries.
-    const QStringList names =
-        QDir(folder).entryList(filePaneNameFilters(), QDir::Files, QDir::Name | QDir::IgnoreCase);
+    QStringList names;
+    for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
+        if (matchesFilePanePattern(name))
+            names << name;
     File1->addItems(names);
     for (const QString& name : names)
         if (name.toLower().endsWith(u".xlsx"))

@@ -25,6 +25,5 @@ void applyPaneButtons(Form1& form, const PaneButtons& buttons);
 
 // The caption of a frame in the given colour.
 void setCaptionColour(QGroupBox* frame, const QColor& colour);
-QColor captionColour(const QGroupBox* frame);
 
 } // namespace kuvela

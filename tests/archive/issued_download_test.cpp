@@ -105,8 +105,8 @@ TEST_F(IssuedDownloadTest, FiledAgainWithoutTheSkipThenMonthsThatEndEarly)
     EXPECT_TRUE(filed("Zip").contains("GIB2023000000007-KACAK.zip"));
     EXPECT_FALSE(std::filesystem::exists(folders().root / "evil.html"));
     EXPECT_TRUE(f.statusText().endsWith(" İndirilen: 14, Önceden indirilmiş: 0, İptal: 0, Hatalı: 1"));
-    ASSERT_NE(f.reportPreview(), nullptr);
-    EXPECT_TRUE(f.reportPreview()->isVisible());
+    ASSERT_NE(f.reportPreviewForTests(), nullptr);
+    EXPECT_TRUE(f.reportPreviewForTests()->isVisible());
     const json book = readWorkbook(home_ / QStringLiteral("Raporlar/Çağdaş Gıda-2023-09 Satış Faturaları İndirme Raporu.xlsx"));
     EXPECT_EQ(book["order"], json({"Sayfa2", "Sayfa1"}));
     EXPECT_EQ(book["sheets"]["Sayfa2"].size(), 16u);

@@ -68,12 +68,6 @@ TEST(TableRead, OneScriptGivesTheDriversTextOfEveryCell)
         for (size_t i = 0; i < sets.size(); ++i)
             expectSameTables(together[i], readTables(driver, sets[i]), std::string(page) + " together " + walks[i].tables);
     }
-    // Every element of the page made to differ, tables or not.
-    const std::vector<Element> all = driver.findAll(Locator::xpath(QStringLiteral("//body//*")));
-    QStringList one;
-    for (const Element& e : all)
-        one << e.text();
-    EXPECT_EQ(readTexts(driver, all), one);
 
     // The received list's page: every row of the page, and the cells by their spans.
     nlohmann::json invoices = nlohmann::json::array();
@@ -100,11 +94,7 @@ TEST(TableRead, OneScriptGivesTheDriversTextOfEveryCell)
     expectSameTables(readTables(driver, page, withHeaders), readTablesCellByCell(driver, page, withHeaders), "tax office");
     const std::vector<Element> spans = driver.findAll(Locator::css(QStringLiteral("#gen__3036-b span[id]")));
     ASSERT_EQ(spans.size(), 33u);
-    QStringList spanTexts;
-    for (const Element& e : spans)
-        spanTexts << e.text();
-    EXPECT_EQ(readTexts(driver, spans), spanTexts);
-    EXPECT_EQ(spanTexts[11], QStringLiteral("ÇAĞDAŞ GIDA A.Ş."));
+    EXPECT_EQ(spans[11].text(), QStringLiteral("ÇAĞDAŞ GIDA A.Ş."));
 
     // The portal's issued documents, as the download reads its rows.
     test::FakePortal portal(nlohmann::json{
@@ -140,10 +130,10 @@ TEST(TableRead, OneScriptGivesTheDriversTextOfEveryCell)
 
     // The switch sends the documents roads' reads through the driver, for the figures before.
     reader.load(QStringLiteral(KUVELA_SOURCE_DIR "/tests/documents/fixtures/invoice_a.html"));
-    setTableRead(TableRead::CellByCell);
+    setTableReadForTests(TableRead::CellByCell);
     RoadTiming::counters().reset();
     const documents::HtmlTable lines = reader.firstTable(QString::fromLatin1(documents::kLineTableXPath));
-    setTableRead(TableRead::OneScript);
+    setTableReadForTests(TableRead::OneScript);
     EXPECT_GT(RoadTiming::counters().commands, 12 * 5);
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[1][2], QStringLiteral("10 Adet"));

@@ -37,7 +37,7 @@ TEST(EditorButtons, DeleteAsksAndRenumbers)
     LineGrid g = threeLines();
     const QString before = grandTotal(g);
 
-    dialogs->queueAnswer(MsgResult::Yes);
+    dialogs->queueAnswerForTests(MsgResult::Yes);
     ASSERT_TRUE(deleteLineAsked(g, 2));
     ASSERT_EQ(dialogs->shown().size(), 1u);
     const MessageRequest& ask = dialogs->shown().front();
@@ -71,7 +71,7 @@ TEST(EditorButtons, DeletingTheOnlyLineLeavesNoLines)
     ScopedRecordingDialogs dialogs;
     LineGrid g = threeLines();
     g.rows.resize(1);
-    dialogs->queueAnswer(MsgResult::Yes);
+    dialogs->queueAnswerForTests(MsgResult::Yes);
     EXPECT_TRUE(deleteLineAsked(g, 1));
     EXPECT_EQ(g.rowCount(), 0);
     EXPECT_EQ(grandTotal(g), "0");

@@ -69,7 +69,7 @@ protected:
         form->Text25->setText(QStringLiteral("demo"));
         form->Text26->setText(QStringLiteral("1234"));
         form->Command51->click();
-        ASSERT_TRUE(form->menusShown());
+        ASSERT_TRUE(form->menusShownForTests());
     }
 
     // An invoice of the type at `position` with these lines, totalled as the line dialog leaves it.

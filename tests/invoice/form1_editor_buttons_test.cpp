@@ -23,7 +23,7 @@ protected:
     // A click on line n (from 1), answered with `answer`.
     void clickLine(int n, MsgResult answer)
     {
-        dialogs->queueAnswer(answer);
+        dialogs->queueAnswerForTests(answer);
         QTreeWidgetItem* item = form->ListView1->topLevelItem(n - 1);
         ASSERT_NE(item, nullptr);
         form->ListView1->setCurrentItem(item);

@@ -78,7 +78,7 @@ TEST_F(Form1TemplatesTest, ExportedTemplateReadsBackInOpenpyxlAndBecomesThePick)
         lineGrid(*form).rows[0][1] = S(c.line);
         dialogs->clear();
         if (c.answer == MsgResult::Yes)
-            dialogs->queueAnswer(MsgResult::Yes);
+            dialogs->queueAnswerForTests(MsgResult::Yes);
         form->Command9->click();
         const fs::path file = proforma(c.file);
         ASSERT_TRUE(fs::exists(file)) << form->panelText(7).toStdString();

@@ -181,11 +181,9 @@ TEST(LineEntry, TaxPairsAreFoundOrAdded)
     f.extraTax2 = "V0071-ÖTV 1.LİSTE%";
     f.extraTax2Rate = "2,5";
     BuiltLine line = buildLine(f, kSatis, 2, g.rowCount());
-    const auto missing = missingTaxPairs(g, line);
-    ASSERT_EQ(missing.size(), 1u);
-    EXPECT_EQ(missing[0].amount.title, "ÖTV 1.LİSTE Tutarı");
     appendLine(g, line);
     ASSERT_EQ(g.columnCount(), 14);
+    EXPECT_EQ(g.columns[13].title, "ÖTV 1.LİSTE Tutarı") << "only the missing pair is added";
     EXPECT_EQ(g.rows[1].mid(10), QStringList({"5,00", "9,00", "2,50", "4,50"}));
     EXPECT_EQ(g.rows[0].size(), 10) << "older rows keep empty cells under new pairs";
 

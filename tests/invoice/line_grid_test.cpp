@@ -84,7 +84,6 @@ TEST(LineGrid, TaxPairTitles)
     EXPECT_EQ(p.rate, (GridColumn{"V0021-BSMV%", ColumnAlign::Centre, 1300}));
     EXPECT_EQ(p.amount, (GridColumn{"BSMV Tutarı", ColumnAlign::Right, 900}));
     EXPECT_EQ(TaxColumnPair::forEntry("V0071-ÖTV 1.LİSTE").amount.title, "ÖTV 1.LİSTE Tutarı");
-    EXPECT_EQ(extraTaxItem("V0021", "BSMV"), "V0021-BSMV%");
 }
 
 TEST(LineGrid, RemovingAPairKeepsEveryCellUnderItsHeader)

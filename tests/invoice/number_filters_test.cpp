@@ -5,12 +5,12 @@
 using namespace kuvela::invoice;
 
 namespace {
-// Types the text one key at a time at the end of the box.
+// Types the text one key at a time at the end of the box, the box filtering each change.
 QString typed(NumberBox box, const QString& keys, int dc = 2)
 {
     QString text;
     for (const QChar k : keys)
-        text = typeIntoBox(box, text, int(text.size()), QString(k), dc).text;
+        text = filterNumberBox(box, text + k, dc);
     return text;
 }
 } // namespace
@@ -52,11 +52,9 @@ TEST(NumberFilters, Table)
 TEST(NumberFilters, KeyInsideTheText)
 {
     // The amount filter looks at the first and last characters and the commas only.
-    FilteredEdit e = typeIntoBox(NumberBox::UnitPrice, "12,34", 1, "x", 2);
-    EXPECT_EQ(e.text, "1x2,34");
-    EXPECT_EQ(e.cursor, 6);
+    EXPECT_EQ(filterNumberBox(NumberBox::UnitPrice, "1x2,34", 2), "1x2,34");
     // A wrong first character cuts the whole text down.
-    EXPECT_EQ(typeIntoBox(NumberBox::UnitPrice, "12", 0, "a", 2).text, "");
+    EXPECT_EQ(filterNumberBox(NumberBox::UnitPrice, "a12", 2), "");
     // The rate filter looks at every position.
-    EXPECT_EQ(typeIntoBox(NumberBox::Discount, "12", 1, "x", 2).text, "1");
+    EXPECT_EQ(filterNumberBox(NumberBox::Discount, "1x2", 2), "1");
 }

@@ -86,7 +86,7 @@ protected:
         form->Text25->setText(QStringLiteral("demo"));
         form->Text26->setText(QStringLiteral("1234"));
         form->Command51->click();
-        EXPECT_TRUE(form->menusShown());
+        EXPECT_TRUE(form->menusShownForTests());
         form->user->setText(QStringLiteral("1111111"));
         form->pass->setText(QStringLiteral("abc123"));
         form->smmmID = QStringLiteral("1234567890");
@@ -220,7 +220,7 @@ TEST_F(EarsivLookupTest, RefusalsInstitutionPersonUnknownNumberAndFailedSessions
         EXPECT_EQ(boxes(c), (QStringList{"ABC LTD ŞTİ", "", "", "Kadıköy"}));
         expectEnded(c, "Sorgulama tamamlandı...");
         EXPECT_TRUE(c.Command1->isEnabled());
-        EXPECT_FALSE(c.lookupRunning());
+        EXPECT_FALSE(c.lookupRunningForTests());
         EXPECT_EQ(QGuiApplication::clipboard()->text(), "kullanıcının kopyası");
         EXPECT_EQ(types(portal->events()), (QStringList{"login", "menu", "menu", "menu", "pageOpened", "lookup"}));
         EXPECT_EQ(portal->events("lookup")[0]["number"], "0123456789");
@@ -585,7 +585,7 @@ TEST_F(SmmmLookupTest, RefusalsInstitutionPersonBusySiteAndEndedWaits)
         EXPECT_EQ(user.asked(), 1u);
         EXPECT_EQ(c.karar, w.karar);
         EXPECT_EQ(c.isHidden(), w.cardHidden);
-        EXPECT_FALSE(c.lookupRunning());
+        EXPECT_FALSE(c.lookupRunningForTests());
         EXPECT_TRUE(c.Frame3->isHidden());
         EXPECT_TRUE(c.Text12->isHidden());
         EXPECT_TRUE(c.Text12->text().isEmpty());

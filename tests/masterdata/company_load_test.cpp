@@ -51,7 +51,7 @@ TEST_F(CompanyLoadTest, ReadsTheCompanyColumn)
     EXPECT_EQ(s.note1, QString::fromUtf8("\u2022 Not 1\r\n"));
     EXPECT_EQ(s.note2, "");
     EXPECT_EQ(s.note3, QString::fromUtf8("\u2022 Not 3\r\n"));
-    EXPECT_EQ(s.noteText(), QString::fromUtf8("\u2022 Not 1\r\n\u2022 Not 3\r\n"));
+    EXPECT_EQ(s.note1 + s.note2 + s.note3, QString::fromUtf8("\u2022 Not 1\r\n\u2022 Not 3\r\n"));
     EXPECT_EQ(s.vatBaseFlag, "E");
     EXPECT_EQ(s.amountInWordsFlag, "e"); // as stored; the totals compare upper-cased
     EXPECT_EQ(alfa.smmmID, "12345678901");
@@ -64,9 +64,10 @@ TEST_F(CompanyLoadTest, ReadsTheCompanyColumn)
     EXPECT_EQ(beta.settings.taxNumber, "1234567890");
     EXPECT_EQ(beta.settings.title, "");
     EXPECT_EQ(beta.settings.ledgerLetter, "İ");
-    EXPECT_EQ(beta.settings.noteText(), "");
+    EXPECT_EQ(beta.settings.note1 + beta.settings.note2 + beta.settings.note3, "");
 
-    EXPECT_EQ(load("Gama Gıda").settings.noteText(), QString::fromUtf8("\u2022 Yalnız orta satır\r\n"));
+    const CompanySettings gama = load("Gama Gıda").settings;
+    EXPECT_EQ(gama.note1 + gama.note2 + gama.note3, QString::fromUtf8("\u2022 Yalnız orta satır\r\n"));
 }
 
 TEST_F(CompanyLoadTest, UnknownCompanyCarriesNoOtherCompanysAccount)
@@ -80,7 +81,7 @@ TEST_F(CompanyLoadTest, UnknownCompanyCarriesNoOtherCompanysAccount)
         EXPECT_TRUE(r.settings.portalPass.isEmpty());
         EXPECT_TRUE(r.settings.taxNumber.isEmpty());
         EXPECT_TRUE(r.settings.mailPass.isEmpty());
-        EXPECT_TRUE(r.settings.noteText().isEmpty());
+        EXPECT_TRUE((r.settings.note1 + r.settings.note2 + r.settings.note3).isEmpty());
         EXPECT_TRUE(r.message.contains(QString::fromUtf8(name)));
         EXPECT_EQ(r.customers.size(), 5); // the customers load all the same
     }

@@ -145,7 +145,7 @@ TEST_F(Form1CompanyTest, LoadStartsANewInvoice)
     for (QPushButton* b : {w.Command27, w.Command3, w.Command7, w.Command8, w.Command9, w.Command10, w.Command11,
                            w.Command15, w.Command29, w.Command26}) {
         EXPECT_TRUE(test::disabledItself(b)) << b->objectName().toStdString();
-        EXPECT_EQ(backColour(b), QColor(Qt::white)) << b->objectName().toStdString();
+        EXPECT_EQ(test::backColour(b), QColor(Qt::white)) << b->objectName().toStdString();
     }
     EXPECT_FALSE(test::disabledItself(w.Command4));
     for (QPushButton* b : {w.Command5, w.Command28, w.Command30})

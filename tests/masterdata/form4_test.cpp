@@ -222,10 +222,10 @@ TEST_F(Form4Test, SavesAppendToTheFirstFreeRowAndResetTheCard)
     Form4& c = card();
     type(c, institution());
     c.Command1->click();
-    EXPECT_EQ(c.lastSave().result, SaveOutcome::Result::Saved);
+    EXPECT_EQ(c.lastSaveForTests().result, SaveOutcome::Result::Saved);
     EXPECT_EQ(c.panelText(2), "Kaydedildi....") << "shown after the reset";
     // Row 4 has a customer without a number, row 6 only column 1: both are kept.
-    EXPECT_EQ(c.lastSave().row, 7);
+    EXPECT_EQ(c.lastSaveForTests().row, 7);
     EXPECT_EQ(row(7), (QStringList{"-", "-", "YENİ KURUM A.Ş.", "Bağdat Cad. No:5 Kadıköy", "Almanya", "Göztepe",
                                    "0987654320", "kurum@example.test", "-", "-", "-", "-"}));
     EXPECT_TRUE(quoted(7, 7));
@@ -247,7 +247,7 @@ TEST_F(Form4Test, SavesAppendToTheFirstFreeRowAndResetTheCard)
 
     type(c, person());
     c.Command1->click();
-    EXPECT_EQ(c.lastSave().row, 9);
+    EXPECT_EQ(c.lastSaveForTests().row, 9);
     EXPECT_EQ(row(9)[2], "AYŞE·KAYA");
     EXPECT_EQ(row(9)[6], "10000000146");
     EXPECT_EQ(form->aad->text(), "AYŞE");
@@ -263,7 +263,7 @@ TEST_F(Form4Test, SavesAppendToTheFirstFreeRowAndResetTheCard)
         type(c, t);
         const CustomerCardFields typed = c.fields();
         c.Command1->click();
-        EXPECT_EQ(c.lastSave().result, SaveOutcome::Result::Duplicate) << stored;
+        EXPECT_EQ(c.lastSaveForTests().result, SaveOutcome::Result::Duplicate) << stored;
         EXPECT_EQ(c.panelText(2), "Bu Vergi Kimlik No daha önce kaydedilmiş..!") << stored;
         EXPECT_EQ(hash(), before) << stored;
         EXPECT_EQ(customerRow(c.fields()), customerRow(typed)) << stored;
@@ -290,7 +290,7 @@ TEST_F(Form4Test, AnEmptyTitleRowIsNoFreeRow)
     Form4& c = card(QStringLiteral("notitle"));
     type(c, institution());
     c.Command1->click();
-    EXPECT_EQ(c.lastSave().row, 4);
+    EXPECT_EQ(c.lastSaveForTests().row, 4);
     EXPECT_EQ(row(2)[2], "İLK MÜŞTERİ");
     EXPECT_EQ(row(3)[2], "İKİNCİ MÜŞTERİ");
     EXPECT_EQ(row(4)[6], "0987654320");
@@ -323,7 +323,7 @@ TEST_F(Form4Test, KaydetVeSecHandsTheBuyerToTheInvoice)
     EXPECT_EQ(form->whoTriggered, "x");
     EXPECT_TRUE(form->secildi.isEmpty());
     EXPECT_EQ(row(7)[2], "YENİ KURUM A.Ş.");
-    EXPECT_EQ(c.lastSave().panel2, "Kaydedildi....");
+    EXPECT_EQ(c.lastSaveForTests().panel2, "Kaydedildi....");
     EXPECT_TRUE(c.panelText(2).isEmpty());
 
     // A number stored for someone else is refused: nothing written, the card shown as
@@ -334,7 +334,7 @@ TEST_F(Form4Test, KaydetVeSecHandsTheBuyerToTheInvoice)
     t.number = "12345678901";
     type(c, t);
     c.Command4->click();
-    EXPECT_EQ(c.lastSave().result, SaveOutcome::Result::Duplicate);
+    EXPECT_EQ(c.lastSaveForTests().result, SaveOutcome::Result::Duplicate);
     EXPECT_TRUE(c.isVisible());
     EXPECT_EQ(c.panelText(2), "Bu Vergi Kimlik No daha önce kaydedilmiş..!");
     EXPECT_EQ(c.Text2->text(), "AYŞE");
@@ -353,7 +353,7 @@ TEST_F(Form4Test, AWorkbookInUseKeepsTheCardOpenWithItsEntries)
     lock.close();
     type(c, institution());
     c.Command4->click();
-    EXPECT_EQ(c.lastSave().result, SaveOutcome::Result::Failed);
+    EXPECT_EQ(c.lastSaveForTests().result, SaveOutcome::Result::Failed);
     EXPECT_TRUE(c.isVisible());
     EXPECT_TRUE(c.panelText(2).contains("DATA.xlsx")) << c.panelText(2).toStdString();
     EXPECT_EQ(c.Text1->text(), "YENİ KURUM A.Ş.");

@@ -110,6 +110,7 @@ TEST_F(ProductCards, LoadReadsCodeListsCompaniesAndTheCompanysCards)
     const ProductCatalogue alfa = loadProductCatalogue(file, "Alfa", false);
     EXPECT_EQ(alfa.codeLists.withholding, QStringList({"624 % 90", "801 % 100"}));
     EXPECT_EQ(alfa.codeLists.extraTaxes, QStringList({"V0021-BSMV%", "V0071-ÖTV 1.LİSTE%"}));
+    EXPECT_EQ(extraTaxItem("V0021", "BSMV"), "V0021-BSMV%");
     EXPECT_EQ(alfa.codeLists.units, QStringList({"Adet", "kg"}));
     EXPECT_EQ(alfa.codeLists.vatRates, QStringList({"0", "1", "8", "18"}));
     EXPECT_EQ(alfa.codeLists.specialReasons, QStringList({"Neden A"}));

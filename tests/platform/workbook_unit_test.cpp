@@ -182,7 +182,6 @@ TEST(WorkbookUnit, DerivedFormatsAppendOnly)
     EXPECT_TRUE(styles.isBold(bold));
     EXPECT_FALSE(styles.isBold(0));
     const int quoted = styles.derive(bold, {StyleChange::Kind::QuotePrefix, 1});
-    EXPECT_TRUE(styles.isQuoted(quoted));
     EXPECT_TRUE(styles.isBold(quoted));
     EXPECT_EQ(styles.derive(quoted, {StyleChange::Kind::QuotePrefix, 0}), bold) << "an equal format is reused";
     EXPECT_EQ(styles.derive(0, {StyleChange::Kind::QuotePrefix, 0}), 0);

@@ -341,9 +341,7 @@ TEST(BulkTemplate, RereadChecksTheQueueRowBeforeUpload)
     const BulkReading queued = readBulkTemplate(b.view(rows), b.settings);
     ASSERT_EQ(queued.invoices.size(), 3u);
     const UploadQueueRow second = queued.invoices[1].queueRow();
-    EXPECT_EQ(queuedFirstRow(second), 4);
-
-    const InvoiceRead same = readInvoiceAt(b.view(rows), b.settings, queuedFirstRow(second), 2);
+    const InvoiceRead same = readInvoiceAt(b.view(rows), b.settings, queued.invoices[1].firstRow, 2);
     EXPECT_EQ(same.result, InvoiceRead::Result::Invoice);
     EXPECT_EQ(queueRowMismatch(same, second), std::nullopt);
     EXPECT_EQ(same.invoice.totals.checkTotal, queued.invoices[1].totals.checkTotal);

@@ -83,7 +83,7 @@ protected:
         form->Text25->setText(QStringLiteral("demo"));
         form->Text26->setText(QStringLiteral("1234"));
         form->Command51->click();
-        ASSERT_TRUE(form->menusShown());
+        ASSERT_TRUE(form->menusShownForTests());
     }
 
     // A new invoice of the type, its header and buyer written into the boxes.

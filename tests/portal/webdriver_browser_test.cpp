@@ -3,6 +3,7 @@
 #include "portal/fake_portal_harness.h"
 
 #include "platform/paths.h"
+#include "platform/webdriver_actions.h"
 #include "platform/webdriver_process.h"
 
 #include <QElapsedTimer>
@@ -94,7 +95,6 @@ TEST_F(OnCheckPage, FindsByEveryLocatorAndInsideElements)
         {Locator::className(QStringLiteral("parca")), "", 3},
         {Locator::byValue(QStringLiteral("Vergi Ekle")), "uyari", 1},
         {Locator::linkText(QStringLiteral("Belge İşlemleri Örnek")), "baglanti", 1},
-        {Locator::partialLinkText(QStringLiteral("İşlemleri")), "baglanti", 1},
         {Locator::xpath(QStringLiteral("//td[@rel='odenecekTutar']")), "hucre", 1},
         {Locator::css(QStringLiteral("#alanlar > select")), "birim", 1},
         {Locator::tagName(QStringLiteral("textarea")), "not", 1},
@@ -314,7 +314,6 @@ TEST_F(OnCheckPage, AlertsAreAcceptedAndAnyOtherCommandLosesThem)
     EXPECT_EQ(failureCode([&] { driver().acceptAlert(); }), be::NoAlert);
 
     byId("uyari").click();
-    EXPECT_EQ(driver().alertText(), QStringLiteral("Vergi eklendi."));
     driver().acceptAlert();
     EXPECT_EQ(portal->awaitEvents("alertClosed", 1).size(), 1u);
 
@@ -339,7 +338,7 @@ TEST_F(OnCheckPage, WindowPicturesAndTheEnd)
     driver().moveWindow(0, 600);
     EXPECT_NO_THROW(driver().maximize());
     EXPECT_GT(driver().windowRect().width(), 0);
-    driver().moveTo(byId("ipucu"));
+    moveToElement(driver(), byId("ipucu"));
     EXPECT_EQ(portal->awaitEvents("hover", 1).size(), 1u);
 
     QTemporaryDir dir;

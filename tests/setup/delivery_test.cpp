@@ -69,7 +69,7 @@ TEST(Delivery, TheProgramStartsOnTheStarterWorkbookWithNoCompany)
         w.Text25->setText(QStringLiteral("kuvela"));
         w.Text26->setText(QStringLiteral("1234"));
         w.Command51->click();
-        EXPECT_TRUE(w.menusShown()) << dialogs->texts().join(u'\n').toStdString();
+        EXPECT_TRUE(w.menusShownForTests()) << dialogs->texts().join(u'\n').toStdString();
         EXPECT_EQ(w.Combo4->count(), 0);
     }
     Desktop::replace(std::move(previousDesktop));

@@ -252,14 +252,14 @@ TEST_F(SetupRoadTest, TheDriverScriptStartsOnlyOnYes)
     runSetup();
     EXPECT_EQ(launcher_.starts, QStringList());
 
-    dialogs_->queueAnswer(MsgResult::Yes);
+    dialogs_->queueAnswerForTests(MsgResult::Yes);
     auto yes = runSetup();
     EXPECT_EQ(launcher_.starts, QStringList{QStringLiteral("sh ") + script});
     EXPECT_EQ(yes->Text12->toPlainText(), kDone);
 
     // Asked for but missing from the delivery: a failed step.
     fs::remove(delivery_ / "Kuvela-Nadrik" / "install.sh");
-    dialogs_->queueAnswer(MsgResult::Yes);
+    dialogs_->queueAnswerForTests(MsgResult::Yes);
     auto missing = runSetup();
     EXPECT_EQ(launcher_.starts.size(), 1);
     EXPECT_EQ(missing->Text12->toPlainText(), kIncomplete);
@@ -286,9 +286,9 @@ TEST_F(SetupRoadTest, MissingComponentsAreListedCopiedAndOfferedForRegistration)
         boxes << box->text();
     EXPECT_EQ(boxes, (QStringList{"", "", "", "MSCOMCTL.OCX", "", "MSCOMCTL.SRG", ""}));
 
-    dialogs_->queueAnswer(MsgResult::No);   // driver script
-    dialogs_->queueAnswer(MsgResult::Ok);   // "Registering işlemleri başlatılıyor ..."
-    dialogs_->queueAnswer(MsgResult::Yes);  // MSCOMCTL.OCX
+    dialogs_->queueAnswerForTests(MsgResult::No);   // driver script
+    dialogs_->queueAnswerForTests(MsgResult::Ok);   // "Registering işlemleri başlatılıyor ..."
+    dialogs_->queueAnswerForTests(MsgResult::Yes);  // MSCOMCTL.OCX
     form.Command1->click();
     EXPECT_EQ(readAll(programFiles() / "MSCOMCTL.OCX"), "MSCOMCTL.OCX");
     EXPECT_EQ(readAll(programFiles() / "MSCOMCTL.SRG"), "MSCOMCTL.SRG");

@@ -105,7 +105,7 @@ TEST_F(Form1FilePaneTest, EachViewListsItsFolder)
         if (c.fileButtonsShown)
             EXPECT_FALSE(w.Command10->isHidden() || w.Command11->isHidden() || w.Command15->isHidden());
         EXPECT_FALSE(w.Command29->isEnabled());
-        EXPECT_EQ(backColour(w.Command29), QColor(Qt::white));
+        EXPECT_EQ(test::backColour(w.Command29), QColor(Qt::white));
         EXPECT_TRUE(w.Command28->isHidden() && w.Command30->isHidden());
         // Status cleared by the two invoice views only.
         const bool cleared = c.view == PaneView::SalesInvoices || c.view == PaneView::PurchaseInvoices;
@@ -113,9 +113,9 @@ TEST_F(Form1FilePaneTest, EachViewListsItsFolder)
         for (PaneView v : {PaneView::Proforma, PaneView::SalesInvoices, PaneView::PurchaseInvoices, PaneView::Reports,
                            PaneView::SalesPdf}) {
             EXPECT_EQ(option(v)->isChecked(), v == c.view);
-            EXPECT_EQ(backColour(option(v)), paneColourOf(viewOptionColor(v, c.view), option(v)));
+            EXPECT_EQ(test::backColour(option(v)), paneColourOf(viewOptionColor(v, c.view), option(v)));
         }
-        EXPECT_EQ(captionColour(w.Frame17), paneColourOf(ColorKind::SystemHighlight, w.Frame17));
+        EXPECT_EQ(test::captionColour(w.Frame17), paneColourOf(ColorKind::SystemHighlight, w.Frame17));
         // Clicked again by the user, the chosen view stays chosen.
         QTest::mouseClick(option(c.view), Qt::LeftButton, {}, QPoint(6, option(c.view)->height() / 2));
         EXPECT_TRUE(option(c.view)->isChecked());
@@ -131,7 +131,7 @@ TEST_F(Form1FilePaneTest, ProformaWithATypeShowsAndMakesTheTypeFolder)
     EXPECT_TRUE(fs::is_directory(in("Proforma/İADE")));
     EXPECT_EQ(w.Dir1Path(), fromPath(in("Proforma/İADE")));
     EXPECT_TRUE(w.Command9->isEnabled());
-    EXPECT_EQ(backColour(w.Command9), buttonColour(ButtonKind::Save));
+    EXPECT_EQ(test::backColour(w.Command9), buttonColour(ButtonKind::Save));
 
     w.Combo1->setEditText(QStringLiteral("Fatura Türü Seçin"));
     w.Option3_Click();
@@ -171,20 +171,20 @@ TEST_F(Form1FilePaneTest, PickingAFileSetsTheButtonsByEndingAndView)
         EXPECT_EQ(!w.Command28->isHidden(), c.invoiceButtons);
         EXPECT_EQ(!w.Command30->isHidden(), c.invoiceButtons);
         EXPECT_EQ(w.Command29->isEnabled(), c.pdf);
-        EXPECT_EQ(backColour(w.Command29), c.pdf ? buttonColour(ButtonKind::Save) : QColor(Qt::white));
+        EXPECT_EQ(test::backColour(w.Command29), c.pdf ? buttonColour(ButtonKind::Save) : QColor(Qt::white));
         EXPECT_TRUE(w.Command11->isEnabled());
-        EXPECT_EQ(backColour(w.Command11), buttonColour(ButtonKind::Open));
+        EXPECT_EQ(test::backColour(w.Command11), buttonColour(ButtonKind::Open));
         EXPECT_EQ(w.Command15->isEnabled(), c.mail);
-        EXPECT_EQ(backColour(w.Command15), c.mail ? buttonColour(ButtonKind::Mail) : QColor(Qt::white));
+        EXPECT_EQ(test::backColour(w.Command15), c.mail ? buttonColour(ButtonKind::Mail) : QColor(Qt::white));
         EXPECT_EQ(w.Command10->isEnabled(), c.deleteEnabled);
         if (c.deleteEnabled) {
-            EXPECT_EQ(backColour(w.Command10), buttonColour(ButtonKind::Delete));
-            EXPECT_EQ(captionColour(w.Frame16), paneColourOf(ColorKind::SystemHighlight, w.Frame16));
+            EXPECT_EQ(test::backColour(w.Command10), buttonColour(ButtonKind::Delete));
+            EXPECT_EQ(test::captionColour(w.Frame16), paneColourOf(ColorKind::SystemHighlight, w.Frame16));
         }
         if (c.importShown) {
             EXPECT_FALSE(w.Command3->isHidden());
             EXPECT_TRUE(w.Command3->isEnabled());
-            EXPECT_EQ(backColour(w.Command3), buttonColour(ButtonKind::Import));
+            EXPECT_EQ(test::backColour(w.Command3), buttonColour(ButtonKind::Import));
         } else if (c.view != PaneView::Proforma) {
             EXPECT_TRUE(w.Command3->isHidden());
         }
@@ -205,7 +205,7 @@ TEST_F(Form1FilePaneTest, DeleteRemovesOnlyThePickedFile)
     EXPECT_EQ(items(w.File1), (QStringList{"BUYUK.XLSX", "eski.xls", "sablon.xlsx"}));
     for (QPushButton* b : {w.Command10, w.Command3, w.Command11, w.Command15, w.Command29}) {
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-        EXPECT_EQ(backColour(b), QColor(Qt::white)) << b->objectName().toStdString();
+        EXPECT_EQ(test::backColour(b), QColor(Qt::white)) << b->objectName().toStdString();
     }
     EXPECT_TRUE(dialogs_->shown().empty());
     EXPECT_TRUE(w.panelText(7).isEmpty());
@@ -327,7 +327,7 @@ TEST_F(Form1FilePaneTest, WorkbookListPickEnablesTheFileButtonsOnlyWithAType)
     for (auto [b, kind] : {std::pair{w.Command3, ButtonKind::Import}, std::pair{w.Command10, ButtonKind::Delete},
                            std::pair{w.Command11, ButtonKind::Open}, std::pair{w.Command15, ButtonKind::Mail}}) {
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
-        EXPECT_EQ(backColour(b), buttonColour(kind)) << b->objectName().toStdString();
+        EXPECT_EQ(test::backColour(b), buttonColour(kind)) << b->objectName().toStdString();
     }
 
     desktop_->opened.clear();

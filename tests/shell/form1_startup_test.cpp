@@ -60,7 +60,7 @@ protected:
         w.Text25->setText(name);
         w.Text26->setText(password);
         w.Command51->click();
-        return w.menusShown();
+        return w.menusShownForTests();
     }
 
     ProgramFolder home_;
@@ -75,12 +75,12 @@ TEST_F(StartupTest, WalksEveryStepInOrderWhenAllIsWell)
 {
     home_.writeData(standardData());
     auto w = start();
-    EXPECT_EQ(w->startupRun().ran,
+    EXPECT_EQ(w->startupRunForTests().ran,
               (QStringList{"TerminateProcess", "menus", "Frame24", "logo", "version", "checkChromeVersiyon", "oldProgram",
                            "saveLeftovers", "Dir1", "DATA.xlsx", "prgDATA", "Text26", "companyMode", "kodDATA", "closeWorkbook",
                            "checkNewUser", "temelfatura", "Combo5", "checkConnection", "indirOku"}));
-    EXPECT_TRUE(w->startupRun().failed.isEmpty());
-    EXPECT_EQ(w->startupTrace(), (QStringList{"TerminateProcess", "checkChromeVersiyon", "dirgetir", "checkNewUser",
+    EXPECT_TRUE(w->startupRunForTests().failed.isEmpty());
+    EXPECT_EQ(w->startupTraceForTests(), (QStringList{"TerminateProcess", "checkChromeVersiyon", "dirgetir", "checkNewUser",
                                               "temelfatura", "checkConnection", "indirOku"}));
     EXPECT_TRUE(dialogs_->shown().empty()) << dialogs_->texts().join('\n').toStdString();
     EXPECT_FALSE(end_->requested());
@@ -94,11 +94,11 @@ TEST_F(StartupTest, MissingWorkbookStopsButTheProgramKeepsRunning)
     auto w = start();
     EXPECT_EQ(dialogs_->texts(), QStringList{kMissingWorkbook});
     EXPECT_EQ(dialogs_->shown().front().icon, MsgIcon::Information);
-    EXPECT_EQ(w->startupRun().ran.last(), QStringLiteral("DATA.xlsx"));
-    EXPECT_FALSE(w->startupTrace().contains(QStringLiteral("checkConnection")));
-    EXPECT_FALSE(w->startupTrace().contains(QStringLiteral("indirOku")));
+    EXPECT_EQ(w->startupRunForTests().ran.last(), QStringLiteral("DATA.xlsx"));
+    EXPECT_FALSE(w->startupTraceForTests().contains(QStringLiteral("checkConnection")));
+    EXPECT_FALSE(w->startupTraceForTests().contains(QStringLiteral("indirOku")));
     EXPECT_FALSE(end_->requested());
-    EXPECT_FALSE(w->menusShown());
+    EXPECT_FALSE(w->menusShownForTests());
     EXPECT_TRUE(w->Frame24->isVisibleTo(w.get()));
 
     // No stored login was read, so nothing opens the menus, not even empty boxes.
@@ -118,9 +118,9 @@ TEST_F(StartupTest, UnreadableWorkbookIsReportedAndNeverWritten)
     ASSERT_EQ(dialogs_->shown().size(), 1u);
     EXPECT_TRUE(dialogs_->texts().first().contains(fromPath(data))) << dialogs_->texts().first().toStdString();
     EXPECT_TRUE(dialogs_->texts().first().startsWith(QStringLiteral("Veritabanı açılamadı")));
-    EXPECT_EQ(w->startupRun().ran.last(), QStringLiteral("prgDATA"));
+    EXPECT_EQ(w->startupRunForTests().ran.last(), QStringLiteral("prgDATA"));
     EXPECT_FALSE(end_->requested());
-    EXPECT_FALSE(w->menusShown());
+    EXPECT_FALSE(w->menusShownForTests());
     EXPECT_FALSE(login(*w, QString(), QString()));
     EXPECT_EQ(fs::file_size(data), before);
     EXPECT_EQ(w->dc, 2);
@@ -142,9 +142,9 @@ TEST_F(StartupTest, WorkbookWithoutASheetStartUpReadsIsReportedByName)
         EXPECT_TRUE(text.startsWith(QStringLiteral("Veritabanı açılamadı")));
         EXPECT_TRUE(text.contains(fromPath(home_ / QStringLiteral("Data/DATA.xlsx")))) << text.toStdString();
         EXPECT_TRUE(text.contains(missing)) << text.toStdString();
-        EXPECT_EQ(w->startupRun().ran.last(), QStringLiteral("prgDATA"));
-        EXPECT_TRUE(w->startupRun().failed.isEmpty());
-        EXPECT_FALSE(w->menusShown());
+        EXPECT_EQ(w->startupRunForTests().ran.last(), QStringLiteral("prgDATA"));
+        EXPECT_TRUE(w->startupRunForTests().failed.isEmpty());
+        EXPECT_FALSE(w->menusShownForTests());
     }
 }
 
@@ -211,14 +211,14 @@ TEST_F(StartupTest, OfflineEndsTheProgramAfterItsMessage)
     EXPECT_EQ(dialogs_->texts(), QStringList{QStringLiteral("İnternet bağlantınız yok. Kuvela başlatılamaz !")});
     ASSERT_EQ(end_->codes.size(), 1u);
     EXPECT_NE(end_->codes.front(), 0);
-    EXPECT_FALSE(w->startupTrace().contains(QStringLiteral("indirOku")));
+    EXPECT_FALSE(w->startupTraceForTests().contains(QStringLiteral("indirOku")));
 }
 
 TEST_F(StartupTest, LoginTakesOnlyTheStoredNameAndPasswordAsText)
 {
     home_.writeData(standardData());
     auto w = start();
-    EXPECT_FALSE(w->menusShown());
+    EXPECT_FALSE(w->menusShownForTests());
 
     struct Case { const char* name; const char* password; };
     const Case refused[] = {{"demo", "1235"}, {"Demo", "1234"}, {"demo", "1234,0"}, {"", ""}, {"demo", ""}};
@@ -351,7 +351,7 @@ TEST_F(StartupTest, SingleCompanyTreeIsMadeBeforeTheCompanyLoads)
     EXPECT_EQ(w->Combo4->count(), 0);
     EXPECT_TRUE(test::disabledItself(w->Combo4));
     EXPECT_TRUE(test::disabledItself(w->Label19));
-    const QStringList& trace = w->startupTrace();
+    const QStringList& trace = w->startupTraceForTests();
     ASSERT_TRUE(trace.contains(QStringLiteral("Combo4_LostFocus")));
     EXPECT_LT(trace.indexOf(QStringLiteral("companyTree")), trace.indexOf(QStringLiteral("Combo4_LostFocus")));
     EXPECT_LT(trace.indexOf(QStringLiteral("Combo4_LostFocus")), trace.indexOf(QStringLiteral("checkNewUser")));
@@ -370,7 +370,7 @@ TEST_F(StartupTest, SecondWindowOnTheSameFolderEndsItself)
     EXPECT_EQ(dialogs_->texts(), QStringList{QStringLiteral("Kuvela.exe zaten çalışıyor. İkinci defa başlatılamaz.. !")});
     ASSERT_EQ(end_->codes.size(), 1u);
     EXPECT_NE(end_->codes.front(), 0);
-    EXPECT_EQ(second->startupRun().ran, QStringList{QStringLiteral("TerminateProcess")});
+    EXPECT_EQ(second->startupRunForTests().ran, QStringList{QStringLiteral("TerminateProcess")});
     // A save the first copy is amid is none of the second's business.
     const fs::path saving = killedSaveLeftover(home_ / QStringLiteral("Data/DATA.xlsx"));
     dialogs_->clear();

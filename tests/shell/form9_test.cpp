@@ -132,20 +132,20 @@ TEST_F(Form9Test, AnswerBoxUnlocksAndClearsTheContactFields)
     Form9& f = open();
     for (QLineEdit* box : {f.Text2, f.Text3}) {
         EXPECT_TRUE(box->isReadOnly());
-        EXPECT_EQ(backColour(box), kGrey);
+        EXPECT_EQ(test::backColour(box), kGrey);
     }
     f.Check1->click();
     f.Text2->setText(QStringLiteral("kullanici@ornek.test"));
     f.Text3->setText(QStringLiteral("0555 111 22 33"));
     for (QLineEdit* box : {f.Text2, f.Text3}) {
         EXPECT_FALSE(box->isReadOnly());
-        EXPECT_EQ(backColour(box), kGreen);
+        EXPECT_EQ(test::backColour(box), kGreen);
     }
     f.Check1->click();
     for (QLineEdit* box : {f.Text2, f.Text3}) {
         EXPECT_EQ(box->text(), "");
         EXPECT_TRUE(box->isReadOnly());
-        EXPECT_EQ(backColour(box), kGrey);
+        EXPECT_EQ(test::backColour(box), kGrey);
     }
 }
 
@@ -155,7 +155,7 @@ TEST_F(Form9Test, SendsNothingWithoutSubjectOrAccount)
     f.Text1->setPlainText(QStringLiteral("Merhaba"));
     EXPECT_EQ(panel2(f), "") << "a change of the text empties the message line";
     EXPECT_TRUE(f.Command1->isEnabled());
-    EXPECT_EQ(backColour(f.Command1), kGreen);
+    EXPECT_EQ(test::backColour(f.Command1), kGreen);
 
     f.Command1->click();
     EXPECT_EQ(panel2(f), "Mesaj göndermeden önce lütfen bir konu seçiniz...");
@@ -199,7 +199,7 @@ TEST_F(Form9Test, SendsOneMessagePerRun)
     EXPECT_EQ(panel2(f), kSent);
     EXPECT_TRUE(main_->Check1->isChecked());
     EXPECT_FALSE(f.Command1->isEnabled());
-    EXPECT_EQ(backColour(f.Command1), kWhite);
+    EXPECT_EQ(test::backColour(f.Command1), kWhite);
     EXPECT_TRUE(f.ProgressBar1->isHidden());
     EXPECT_EQ(f.ProgressBar1->value(), 100);
     EXPECT_TRUE(dialogs_->shown().empty());
@@ -262,7 +262,7 @@ TEST_F(Form9Test, FailuresAreShownAndLeaveTheNextTryOpen)
 
         EXPECT_EQ(panel2(f), kSendError) << c.name;
         EXPECT_FALSE(f.Command1->isEnabled()) << c.name;
-        EXPECT_EQ(backColour(f.Command1), kWhite) << c.name;
+        EXPECT_EQ(test::backColour(f.Command1), kWhite) << c.name;
         EXPECT_TRUE(f.ProgressBar1->isHidden()) << c.name;
         EXPECT_FALSE(main_->Check1->isChecked()) << c.name;
         ASSERT_EQ(dialogs_->shown().size(), 1u) << c.name;

@@ -143,7 +143,7 @@ TEST(KuvelaProgram, PictureOfTheMainWindowAfterLogin)
         w.Text25->setText(QStringLiteral("demo"));
         w.Text26->setText(QStringLiteral("1234"));
         w.Command51->click();
-        ASSERT_TRUE(w.menusShown());
+        ASSERT_TRUE(w.menusShownForTests());
         QCoreApplication::processEvents();
 
         const QDir shots(QStringLiteral(KUVELA_BINARY_DIR "/screenshots"));

@@ -262,7 +262,7 @@ protected:
     NewVersionTest()
     {
         serveNotice("||1|147|||Yeni sürüm çıktı*");
-        dialogs_->queueAnswer(MsgResult::Yes);
+        dialogs_->queueAnswerForTests(MsgResult::Yes);
     }
     fs::path newProgram() const { return programFiles() / "Kuvela.exe"; }
     fs::path updaterMark() const { return home_ / QStringLiteral("güncelleyici-çalıştı"); }

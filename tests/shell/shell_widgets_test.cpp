@@ -52,10 +52,10 @@ TEST(ButtonKind, UsableButtonsGetTheirPastelUnusableOnesWhite)
     for (const Case& c : cases) {
         makeUnusable(&b);
         EXPECT_FALSE(b.isEnabled());
-        EXPECT_EQ(backColour(&b), QColor(Qt::white));
+        EXPECT_EQ(test::backColour(&b), QColor(Qt::white));
         makeUsable(&b, c.kind);
         EXPECT_TRUE(b.isEnabled());
-        EXPECT_EQ(backColour(&b), c.colour);
+        EXPECT_EQ(test::backColour(&b), c.colour);
     }
 }
 

@@ -4,6 +4,8 @@
 #include "platform/paths.h"
 
 #include <QFile>
+#include <QGroupBox>
+#include <QPalette>
 
 #include <QDir>
 #include <QJsonDocument>
@@ -140,6 +142,16 @@ std::vector<SheetSpec> standardData(const CellList& extraSettings)
 bool disabledItself(const QWidget* w)
 {
     return w->testAttribute(Qt::WA_ForceDisabled);
+}
+
+QColor backColour(const QWidget* widget)
+{
+    return widget->palette().color(QPalette::Button);
+}
+
+QColor captionColour(const QGroupBox* frame)
+{
+    return frame->palette().color(QPalette::WindowText);
 }
 
 StubProgram::StubProgram(const QString& name) : name_(name)

@@ -1,5 +1,6 @@
 #pragma once
 // Program folders and workbooks for the shell's tests.
+#include <QColor>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -10,19 +11,13 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <utility>
 #include <vector>
 
+class QGroupBox;
 class QWidget;
 
 namespace kuvela { class Desktop; class RecordingDesktop; }
-
-// Readable texts in test failures.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace kuvela::test {
 
@@ -112,6 +107,9 @@ private:
 
 // Disabled by its own setting, whatever its parents are.
 bool disabledItself(const QWidget* w);
+// A button's or box's back colour, and a frame's caption colour, as the window set them.
+QColor backColour(const QWidget* widget);
+QColor captionColour(const QGroupBox* frame);
 
 // A program of that name first on PATH while the object lives: a bash script that
 // records its arguments and then runs the given lines (its exit status among them).

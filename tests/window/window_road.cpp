@@ -30,7 +30,7 @@ void logIn(Form1& w, const QString& user, const QString& password)
     typeInto(w.Text25, user);
     typeInto(w.Text26, password);
     click(w.Command51);
-    ASSERT_TRUE(w.menusShown());
+    ASSERT_TRUE(w.menusShownForTests());
 }
 
 void pickCompany(Form1& w, const QString& company)
