@@ -250,14 +250,14 @@ TEST_F(Form1BuyerTest, EveryPickByHandGivesTheUploadTheBuyersName)
          {{}, QStringLiteral("AHMET"), QStringLiteral("YILMAZ")}, "12345678901", "Text2"},
         {"name search",
          [](Form1& w) {
-             typeInto(w.Text19, QStringLiteral("şah"));
+             ASSERT_TRUE(typeInto(w.Text19, QStringLiteral("şah")));
              ASSERT_EQ(w.List3->count(), 1);
              test::doubleClickRow(w.List3, 0);
          },
          {QStringLiteral("Şahin Gıda"), {}, {}}, "1234567890", "Text2"},
         {"tax-number search",
          [](Form1& w) {
-             typeInto(w.Text20, QStringLiteral("111"));
+             ASSERT_TRUE(typeInto(w.Text20, QStringLiteral("111")));
              ASSERT_EQ(w.List5->count(), 1);
              test::doubleClickRow(w.List5, 0);
          },

@@ -95,10 +95,7 @@ TEST_F(Form1HeaderTest, InvoiceDateListOpensOnTheFirstClickAfterTheTypePick)
     EXPECT_NE(test::focusName(), QStringLiteral("Text9"));
     // Picked from the open list and left, the list gives way to the date.
     const QString picked = w.Combo5->itemText(1);
-    QTest::qWait(QApplication::doubleClickInterval() + 50);  // the list takes no click that quick after opening
-    QAbstractItemView* list = w.Combo5->view();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
-    ASSERT_EQ(w.Combo5->currentText(), picked);
+    ASSERT_TRUE(test::pickFromOpenList(w.Combo5, picked));
     test::click(w.Text5);
     EXPECT_TRUE(w.Combo5->isHidden());
     EXPECT_EQ(w.Text8->text(), slashDate(picked));

@@ -34,30 +34,39 @@ struct FocusRoad {
 
 void PrintTo(const FocusRoad& road, std::ostream* out) { *out << road.id; }
 
-// An option is clicked on its round box: the middle of a wide one is no part of it.
-void clickOption(QAbstractButton* option) { QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2)); }
+// An option or tick box is clicked on its box, as the middle of a wide one is no part of it; done once it is on.
+[[nodiscard]] ::testing::AssertionResult clickOption(QAbstractButton* option)
+{
+    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
+    return waitFor([=] { return option->isChecked(); }, nameOf(option) + " turned on");
+}
 
 void pickFile(Form1& f, const QString& name)
 {
     const auto found = f.File1->findItems(name, Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1) << name.toStdString();
     QTest::mouseClick(f.File1->viewport(), Qt::LeftButton, {}, f.File1->visualItemRect(found.first()).center());
+    ASSERT_TRUE(waitFor([&] { return f.File1->currentItem() == found.first(); }, "File1 on " + name.toStdString()));
 }
 
 const QString kFiled =
     QStringLiteral("GIB2023000000001 19-04-2023  1234567890 ÖRNEK İNŞAAT LTD ŞTİ-SATIŞ-ABCDEFGHIJKLMN.html");
 
-void pickFiled(Form1& f) { clickOption(f.Option4), pickFile(f, kFiled); }
+void pickFiled(Form1& f)
+{
+    ASSERT_TRUE(clickOption(f.Option4));
+    pickFile(f, kFiled);
+}
 
 // "Ek İşlemler", the invoices of 2023 listed and all of them ticked.
 void searchAndTickAll(Form1& f)
 {
-    clickOption(f.Option4);
+    ASSERT_TRUE(clickOption(f.Option4));
     click(f.Command26);
     ASSERT_TRUE(pickFromCombo(f.Combo8, QStringLiteral("2023")));
     click(f.Command34);
-    ASSERT_TRUE(f.Check2->isVisible());
-    click(f.Check2);
+    ASSERT_TRUE(waitFor([&] { return f.Check2->isVisible(); }, "the invoices of 2023 listed"));
+    ASSERT_TRUE(clickOption(f.Check2));
 }
 
 // Focus the program passes on from a control it hid, as a Tab key would: a closing names its target.
@@ -85,9 +94,10 @@ public:
             QMessageBox box(QMessageBox::NoIcon, r.title, r.text, QMessageBox::Ok);
             box.button(QMessageBox::Ok)->setText(QStringLiteral("Tamam"));
             box.setWindowModality(Qt::ApplicationModal);
-            if (showActive(box))
-                click(box.button(QMessageBox::Ok));
-            QTest::qWait(50);
+            ASSERT_TRUE(showActive(box));
+            click(box.button(QMessageBox::Ok));
+            EXPECT_TRUE(waitFor([&] { return box.isHidden() && QApplication::activeWindow() != &box; },
+                                "the box closing on \"Tamam\""));
         };
     }
 
@@ -109,7 +119,9 @@ public:
                                         QStringLiteral("400"), QStringLiteral("20")}),
                   QString());
         // Esc closes the line-entry dialog as its own close button does.
-        QTest::keyClick(Form7::existing(*form), Qt::Key_Escape);
+        QWidget* lineEntry = Form7::existing(*form);
+        QTest::keyClick(lineEntry, Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([&] { return lineEntry->isHidden(); }, "the line-entry dialog closing on Esc"));
         if (std::string_view(GetParam().id) != "LineEntryClosed")
             road::bringToFront(*form);
         dialogs->clear();
@@ -144,11 +156,10 @@ void sendMail(PanelFocus& t)
         ca("KUVELA_MAIL_CAFILE", smtp.caFile().toUtf8());
     pickFiled(*t.form);
     click(t.form->Command15);
-    clickOption(t.form->Option1);
-    click(t.form->Text14);
-    t.form->Text14->selectAll();
-    typeKeys(t.form->Text14, QStringLiteral("alici@example.com"));
+    ASSERT_TRUE(clickOption(t.form->Option1));
+    ASSERT_TRUE(typeOver(t.form->Text14, QStringLiteral("alici@example.com")));
     click(t.form->Command14);
+    ASSERT_TRUE(waitFor([&] { return !t.dialogs->texts().isEmpty(); }, "an answer to the mail"));
     EXPECT_EQ(t.dialogs->texts(), QStringList{QStringLiteral("Mail gönderildi")});
     EXPECT_EQ(smtp.count(), 1);
 }
@@ -157,10 +168,10 @@ void sendMail(PanelFocus& t)
 void anotherCompany(PanelFocus& t)
 {
     road::pickCompany(*t.form, QStringLiteral("Işık Yazılım"));
-    click(t.form->Text2);
+    ASSERT_TRUE(clickInto(t.form->Text2));
     EXPECT_TRUE(t.form->Combo3->isEnabled() && t.form->Text19->isEnabled() && !t.form->List3->isHidden());
     road::pickBuyer(*t.form, QStringLiteral("Şahin Gıda Pazarlama A.Ş."));
-    click(t.form->Text2);
+    ASSERT_TRUE(clickInto(t.form->Text2));
     EXPECT_EQ(t.form->Text20->text(), QStringLiteral("5555555555"));
 }
 
@@ -179,31 +190,37 @@ void fillNewCustomer(PanelFocus& t)
 {
     click(t.form->Command4);
     Form4& card = form4(*t.form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
-    clickOption(card.Option1);
-    typeInto(card.Text1, QStringLiteral("YENİ KURUM A.Ş."));
-    typeInto(card.Text4, QStringLiteral("Bağdat Cad. No:5"));
-    typeInto(card.Text5, QStringLiteral("Göztepe"));
-    typeInto(card.Text6, QStringLiteral("0987654320"));
+    ASSERT_TRUE(waitFor([&] { return card.isActiveWindow(); }, "the customer card coming to the front"));
+    ASSERT_TRUE(clickOption(card.Option1));
+    ASSERT_TRUE(typeInto(card.Text1, QStringLiteral("YENİ KURUM A.Ş.")));
+    ASSERT_TRUE(typeInto(card.Text4, QStringLiteral("Bağdat Cad. No:5")));
+    ASSERT_TRUE(typeInto(card.Text5, QStringLiteral("Göztepe")));
+    ASSERT_TRUE(typeInto(card.Text6, QStringLiteral("0987654320")));
 }
 
 void bulkFile(PanelFocus& t)
 {
     click(t.form->Check5);
+    ASSERT_TRUE(waitFor([&] { return t.form->Check5->isChecked(); }, "Check5 ticked"));
     pickFile(*t.form, QStringLiteral("Toplu Fatura Örneği.xlsx"));
     click(t.form->Command6);
 }
 
-void openMail(PanelFocus& t) { pickFiled(*t.form), click(t.form->Command15); }
+void openMail(PanelFocus& t)
+{
+    pickFiled(*t.form);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    click(t.form->Command15);
+}
 
 // A return reference: a day, a serial, "Ekle".
 void addReference(PanelFocus& t)
 {
     click(t.form->Command5);
     Form2& refs = form2(*t.form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&refs));
-    ASSERT_TRUE(pickFromCombo(refs.Combo3, refs.Combo3->itemText(4))) << refs.Combo3->currentText().toStdString();
-    typeInto(refs.Text1, QStringLiteral("ABC/1"));
+    ASSERT_TRUE(waitFor([&] { return refs.isActiveWindow(); }, "the return references coming to the front"));
+    ASSERT_TRUE(pickFromCombo(refs.Combo3, refs.Combo3->itemText(4)));
+    ASSERT_TRUE(typeInto(refs.Text1, QStringLiteral("ABC/1")));
     click(refs.Command1);
 }
 
@@ -212,7 +229,8 @@ void readBulk(PanelFocus& t)
 {
     ASSERT_TRUE(pickFromCombo(t.form->Combo5, t.form->Combo5->itemText(0)));
     bulkFile(t);
-    clickOption(t.form->prm1);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_TRUE(clickOption(t.form->prm1));
     click(t.form->Command43);
 }
 
@@ -220,8 +238,9 @@ void readBulk(PanelFocus& t)
 void cancelEachBulkInvoice(PanelFocus& t)
 {
     readBulk(t);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     t.portal = std::make_unique<FakePortal>(road::demoScenario());
-    clickOption(t.form->Check6);
+    ASSERT_TRUE(clickOption(t.form->Check6));
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] { t.form->Command41->isVisible() ? click(t.form->Command41) : void(); });
     answer.start(50);
@@ -233,14 +252,17 @@ void cancelEachBulkInvoice(PanelFocus& t)
 void intoSellerBox(PanelFocus& t)
 {
     t.uploadAndQuit();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     click(t.form->Command55);
-    click(t.form->Combo4->lineEdit());
+    ASSERT_TRUE(waitFor([&] { return t.form->Frame26->isHidden(); }, "the upload panel closing on its X"));
+    ASSERT_TRUE(clickInto(t.form->Combo4->lineEdit()));
 }
 
 // "Alıcı" frees the buyer list for another buyer of the same invoice; the note keeps the seller's lines.
 void anotherBuyer(PanelFocus& t)
 {
     click(t.form->Label1);
+    ASSERT_TRUE(waitFor([&] { return t.form->Combo3->isEnabled(); }, "the buyer list freed by \"Alıcı\""));
     road::pickBuyer(*t.form, QStringLiteral("Şahin Gıda Pazarlama A.Ş."));
     const QString note = t.form->Text6->toPlainText();
     EXPECT_TRUE(note.startsWith(QStringLiteral("• Ödeme vadesi 30 gündür."))) << note.toStdString();
@@ -265,9 +287,13 @@ const FocusRoad kRoads[] = {
     {"MailOpened", "Text14", openMail},
     {"ReturnReferencesTaken", "ListView1", addReference, "Form2", "Command3", "İADE"},
     {"NameSearchClosed", "Text19",
-     [](PanelFocus& t) { click(t.form->Label1), typeInto(t.form->Text19, QStringLiteral("ş")); }, "Frame14", "Command23"},
-    {"NumberSearchClosed", "Text20", [](PanelFocus& t) { typeInto(t.form->Text20, QStringLiteral("1")); }, "Frame13",
-     "Command24"},
+     [](PanelFocus& t) {
+         click(t.form->Label1);
+         ASSERT_TRUE(typeInto(t.form->Text19, QStringLiteral("ş")));
+     },
+     "Frame14", "Command23"},
+    {"NumberSearchClosed", "Text20", [](PanelFocus& t) { ASSERT_TRUE(typeInto(t.form->Text20, QStringLiteral("1"))); },
+     "Frame13", "Command24"},
     // A click on the window's bare ground shows the radio.
     {"RadioPanelClosed", "ListView1", clickBareGround, "Frame10", "Command18"},
     {"BulkReadingDone", "ListView1", readBulk, nullptr, nullptr, "SATIŞ", 0},
@@ -284,17 +310,20 @@ TEST_P(PanelFocus, TheNextClickKeepsTheInvoice)
     ASSERT_FALSE(HasFatalFailure());
     if (r.shown) {
         const QPointer<QWidget> shown = form->findChild<QWidget*>(QString::fromLatin1(r.shown));
-        ASSERT_TRUE(shown && (shown->isWindow() ? QTest::qWaitForWindowActive(shown) : shown->isVisible()));
+        ASSERT_TRUE(shown) << r.shown;
+        ASSERT_TRUE(waitFor([&] { return shown->isWindow() ? shown->isActiveWindow() : shown->isVisible(); },
+                            std::string(r.shown) + " on the screen"));
         const PassedOn passed(form.get());
         r.closer ? click(shown->findChild<QWidget*>(QString::fromLatin1(r.closer))) : void(shown->close());
-        ASSERT_TRUE(!shown || !shown->isVisible()) << r.shown;
+        ASSERT_TRUE(waitFor([&] { return !shown || !shown->isVisible(); }, std::string(r.shown) + " closing"));
         EXPECT_EQ(passed.to, QStringList());
     }
-    EXPECT_EQ(road::focusInWindow(*form), QString::fromUtf8(r.focus));
     const QStringList before = invoice();
     ASSERT_EQ(form->ListView1->topLevelItemCount(), r.lines);
     road::bringToFront(*form);
-    click(form->Text2);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(road::keyboardIn(*form, QString::fromUtf8(r.focus)));
+    EXPECT_TRUE(clickInto(form->Text2));
     EXPECT_EQ(invoice(), before);
     r.then(*this);
 }

@@ -75,9 +75,9 @@ TEST_F(ReadmeUpload, SingleUploadAsTheReadmeSays)
     // The upload panel closed behind the browser's window; back at the front, the lines
     // have the keyboard and the next click elsewhere keeps the invoice.
     EXPECT_TRUE(form->Frame26->isHidden());
-    EXPECT_EQ(road::focusInWindow(*form), QStringLiteral("ListView1"));
     road::bringToFront(*form);
-    click(form->Text2);
+    EXPECT_TRUE(road::keyboardIn(*form, QStringLiteral("ListView1")));
+    EXPECT_TRUE(clickInto(form->Text2));
     EXPECT_EQ(form->Text19->text(), QStringLiteral("Şahin Gıda Pazarlama A.Ş."));
     EXPECT_EQ(form->Combo1->currentText(), QStringLiteral("SATIŞ"));
     EXPECT_EQ(form->ListView1->topLevelItemCount(), 1);

@@ -27,46 +27,52 @@ nlohmann::json demoScenario()
 
 void logIn(Form1& w, const QString& user, const QString& password)
 {
-    typeInto(w.Text25, user);
-    typeInto(w.Text26, password);
+    ASSERT_TRUE(typeInto(w.Text25, user));
+    ASSERT_TRUE(typeInto(w.Text26, password));
     click(w.Command51);
-    ASSERT_TRUE(w.menusShownForTests());
+    ASSERT_TRUE(waitFor([&] { return w.menusShownForTests(); }, "the menus after \"Giriş\"")) << w.panelText(7).toStdString();
 }
 
 void pickCompany(Form1& w, const QString& company)
 {
-    ASSERT_TRUE(pickFromCombo(w.Combo4, company)) << company.toStdString();
+    ASSERT_TRUE(pickFromCombo(w.Combo4, company));
 }
 
 void pickType(Form1& w, const QString& type)
 {
-    ASSERT_TRUE(pickFromCombo(w.Combo1, type)) << type.toStdString();
+    ASSERT_TRUE(pickFromCombo(w.Combo1, type));
 }
 
 void pickBuyer(Form1& w, const QString& buyer)
 {
-    ASSERT_TRUE(pickFromCombo(w.Combo3, buyer)) << buyer.toStdString();
+    ASSERT_TRUE(pickFromCombo(w.Combo3, buyer));
 }
 
 QString addLine(Form1& w, const Line& line)
 {
     click(w.Command7);
-    Form7* d = Form7::existing(w);
-    if (!d)
-        return QStringLiteral("(no line-entry dialog)");
-    const auto typeOver = [](QLineEdit* box, const QString& text) {
-        if (text.isEmpty())
-            return;
-        click(box);
-        box->selectAll();
-        typeKeys(box, text);
+    Form7* d = nullptr;
+    if (auto shown = waitFor([&] { return (d = Form7::existing(w)) && d->isActiveWindow(); },
+                             "the line-entry dialog coming to the front");
+        !shown)
+        return QString::fromStdString(shown.message());
+    const auto typed = [](QWidget* box, const QString& text) {
+        return text.isEmpty() ? ::testing::AssertionSuccess() : typeOver(box, text);
     };
-    typeOver(d->Text2, line.name);
-    typeOver(d->Text3, line.quantity);
-    if (!line.unit.isEmpty() && !pickFromCombo(d->Combo1, line.unit))
-        typeOver(d->Combo1->lineEdit(), line.unit);
-    typeOver(d->Text4, line.price);
-    typeOver(d->Combo2->lineEdit(), line.vat);
+    const std::function<::testing::AssertionResult()> steps[] = {
+        [&] { return typed(d->Text2, line.name); },
+        [&] { return typed(d->Text3, line.quantity); },
+        [&] {
+            if (line.unit.isEmpty() || d->Combo1->findText(line.unit, Qt::MatchExactly) < 0)
+                return typed(d->Combo1->lineEdit(), line.unit);
+            return pickFromCombo(d->Combo1, line.unit);
+        },
+        [&] { return typed(d->Text4, line.price); },
+        [&] { return typed(d->Combo2->lineEdit(), line.vat); },
+    };
+    for (const auto& step : steps)
+        if (auto done = step(); !done)
+            return QString::fromStdString(done.message());
     click(d->Command4);
     return d->panelText(2);
 }
@@ -96,12 +102,6 @@ bool uploadAndLeave(Form1& w, const std::function<void()>& whileWaiting)
     return answered;
 }
 
-QString focusInWindow(const QWidget& window)
-{
-    const QWidget* holder = window.focusWidget();
-    return holder ? holder->objectName() : QStringLiteral("(none)");
-}
-
 void bringToFront(QWidget& window)
 {
     // The display has no window manager to raise the window on the press: the test asks for
@@ -109,6 +109,14 @@ void bringToFront(QWidget& window)
     ASSERT_TRUE(showActive(window));
     if (auto* main = qobject_cast<QMainWindow*>(&window))
         click(main->statusBar());
+}
+
+::testing::AssertionResult keyboardIn(const QWidget& window, const QString& name)
+{
+    const QWidget* control = window.findChild<QWidget*>(name);
+    if (!control)
+        return ::testing::AssertionFailure() << nameOf(&window) << " has no " << name.toStdString();
+    return keyboardOn(control);
 }
 
 } // namespace kuvela::test::road

@@ -41,10 +41,9 @@ bool uploadAndQuit(Form1& w, const std::function<void()>& whileWaiting = {});
 // The same, then the upload panel's "X".
 bool uploadAndLeave(Form1& w, const std::function<void()>& whileWaiting = {});
 
-// The window's own focus widget, the one it gives the keyboard to when it comes to the front:
-// its object name, "(none)" without one.
-QString focusInWindow(const QWidget& window);
 // A click on the window, as a user brings it back to the front after another window or box.
 void bringToFront(QWidget& window);
+// The window at the front with its keyboard on the control of that name.
+[[nodiscard]] ::testing::AssertionResult keyboardIn(const QWidget& window, const QString& name);
 
 } // namespace kuvela::test::road
