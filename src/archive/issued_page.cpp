@@ -114,7 +114,7 @@ Element IssuedPage::inputByValue(const QString& value)
     for (const Element& e : s_.findAll(Locator::tagName(QStringLiteral("input"))))
         if (e.attribute(QStringLiteral("value")) == value)
             return e;
-    throw WebDriverError(browser_error::ElementNotFound, QStringLiteral("\"%1\" düğmesi bulunamadı.").arg(value));
+    throw WebDriverError(error_no::ElementNotFound, QStringLiteral("\"%1\" düğmesi bulunamadı.").arg(value));
 }
 
 bool IssuedPage::noRecordsShown()

@@ -10,7 +10,7 @@ namespace kuvela {
 
 Q_LOGGING_CATEGORY(lcBrowser, "kuvela.browser")
 
-namespace be = browser_error;
+namespace be = error_no;
 
 namespace {
 
