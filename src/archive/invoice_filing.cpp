@@ -237,7 +237,7 @@ namespace detail {
 void setUndoCopyForTests(std::function<bool(const fs::path&)> undo) { undoCopyHook() = std::move(undo); }
 } // namespace detail
 
-int packageWaitMs() { return Settings::forProgram().intValue(QStringLiteral("download/packageWaitMs"), 30000); }
+int packageWaitMs() { return Settings::forProgram().whole(setting::PackageWaitMs); }
 
 bool awaitPackage(const fs::path& temp, int timeoutMs)
 {

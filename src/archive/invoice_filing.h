@@ -42,7 +42,7 @@ bool emptyTempBeforeDownload(const SalesFolders& folders);
 // package, no partial download beside it, and its size stayed the same between two
 // looks. False when that did not happen in time.
 bool awaitPackage(const std::filesystem::path& temp, int timeoutMs);
-// The wait of the download roads: setting "download/packageWaitMs", default 30 s.
+// The wait of the download roads: setting::PackageWaitMs, default 30 s.
 int packageWaitMs();
 
 enum class PackagePick { First, Last };

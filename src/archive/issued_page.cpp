@@ -91,7 +91,7 @@ PortalInvoiceRow rowFromCells(const std::vector<RowCell>& cells)
             cells[6].iconClass.value_or(QString()), cells[7].text};
 }
 
-int tableWaitMs() { return Settings::forProgram().intValue(QStringLiteral("download/tableWaitMs"), 10000); }
+int tableWaitMs() { return Settings::forProgram().whole(setting::TableWaitMs); }
 
 void IssuedPage::pickDate(const QString& boxId, const QString& monthAbbr, const QString& year, const QString& day,
                           bool close)

@@ -70,7 +70,7 @@ private:
     BrowserSession& s_;
 };
 
-// Bounded waits of the download roads: "download/tableWaitMs", default 10 s.
+// Bounded waits of the download roads: setting::TableWaitMs, default 10 s.
 int tableWaitMs();
 
 } // namespace kuvela

@@ -428,10 +428,7 @@ ReceivedRun Road::run()
 
 QString taxOfficeUrl()
 {
-    QString url = Settings::forProgram().value(QStringLiteral("taxoffice/url"), QStringLiteral("https://ivd.gib.gov.tr")).trimmed();
-    while (url.endsWith(u'/'))
-        url.chop(1);
-    return url;
+    return Settings::forProgram().text(setting::TaxOfficeUrl);
 }
 
 ReceivedRun runReceivedList(ReceivedListView& view, const ReceivedListJob& job)
