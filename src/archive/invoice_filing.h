@@ -83,7 +83,7 @@ QString alreadyFiledText(const QString& gibFatNo); // "<no> seri nolu fatura dah
 // The report of a cancelled invoice, eleven lines ending in CR LF, UTF-8.
 QByteArray unapprovedInvoiceReport(const PortalInvoiceRow& row, const QString& company, const QString& rptStr,
                                    const QString& versionText, const QDateTime& now);
-// rptStr and rptFatName of a row whose objection cell was read ("----------" = none).
+// rptStr and rptFatName of a row whose objection cell was read (issued::NoObjection: none).
 QString reportStatusText(const QString& gibFatIpt);
 QString reportFileName(const QString& gibFatNo, const QString& rptStr);
 // Writes the report into Html under rptFatName (made file-safe), replacing it whole.
