@@ -95,8 +95,8 @@ void Form1::Command27_Click()
     // A query over another period, or one whose answer never came, says nothing of this
     // month: it must not end as "no invoice this month".
     const bool picked = s.attempt(QStringLiteral("başlangıç tarihi"),
-                                  [&] { page.pickDate(QStringLiteral("gen__1024"), {}, {}, QStringLiteral("1"), false); });
-    s.attempt(QStringLiteral("Sorgula"), [&] { page.inputByValue(QStringLiteral("Sorgula")).click(); });
+                                  [&] { page.pickDate(issued::StartDateBox, {}, {}, issued::FirstDay, false); });
+    s.attempt(issued::QueryButton, [&] { page.inputByValue(issued::QueryButton).click(); });
     if (!picked || !page.awaitResult(tableWaitMs())) {
         setPanel(7, picked ? QStringLiteral("Sorgu sonucu gelmedi; son fatura indirilemedi.")
                            : QStringLiteral("Ayın ilk günü seçilemedi; son fatura indirilemedi."));
@@ -123,12 +123,12 @@ void Form1::Command27_Click()
             store(*this, {});
             if (R >= 2) {
                 const std::vector<RowCell> cells = page.cellsOf(rows[size_t(R - 2)]);
-                if (cells.size() >= 8) {
-                    store(*this, rowFromCells(cells));
-                    if (gibFatDur.endsWith(QLatin1String("emove")))
+                if (cells.size() >= size_t(issued::cell::Count)) {
+                    PortalInvoiceRow read = rowFromCells(cells);
+                    if (isCancelled(read))
                         status = QStringLiteral("İPTAL");
-                    if (gibFatIpt != QLatin1String("----------"))
-                        gibBelTur += u'-' + gibFatIpt;
+                    addObjectionToType(read);
+                    store(*this, read);
                 }
             }
             if (gibFatNo.isEmpty()) {
@@ -148,14 +148,12 @@ void Form1::Command27_Click()
                     setPanel(7, gibFatNo + QStringLiteral(" nolu Fatura daha önce indirilmiş ...!"));
                     msgBox(gibFatNo + QStringLiteral(" nolu Fatura daha önce indirilmiş !"), MsgIcon::Information);
                 } else {
-                    const Element last = page.bodyRows().at(size_t(R - 2));
-                    if (!page.isTicked(last))
-                        last.find(Locator::xpath(QStringLiteral("./td[1]//input"))).click();
+                    page.tick(page.bodyRows().at(size_t(R - 2)));
                     const QString no = gibFatNo;
                     if (!emptyTempBeforeDownload(folders)) {
                         setPanel(7, tempNotEmptiedText(no));
                     } else {
-                        page.inputByValue(QStringLiteral("İndir")).click();
+                        page.inputByValue(issued::DownloadButton).click();
                         pauseMs(200);
                         const FilingResult filed = fileLastPackage(*this);
                         dirgetir();

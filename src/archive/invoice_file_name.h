@@ -18,8 +18,8 @@ struct PortalInvoiceRow {
     QString gibFatTar; // DD-MM-YYYY
     QString gibFatUn;  // buyer's title or name
     QString gibBelTur; // type text as the reading road left it
-    QString gibFatDur; // status icon class ("...emove" = cancelled)
-    QString gibFatIpt; // cancellation/objection cell, "----------" when none
+    QString gibFatDur; // status icon class (isCancelled of issued_page_map)
+    QString gibFatIpt; // cancellation/objection cell, issued::NoObjection when none
 };
 
 // The download window files with the type cell alone, the main window puts the

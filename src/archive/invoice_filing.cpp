@@ -1,5 +1,6 @@
 #include "archive/invoice_filing.h"
 
+#include "archive/issued_page_map.h"
 #include "platform/clock.h"
 #include "platform/error_numbers.h"
 #include "platform/paths.h"
@@ -237,7 +238,7 @@ namespace detail {
 void setUndoCopyForTests(std::function<bool(const fs::path&)> undo) { undoCopyHook() = std::move(undo); }
 } // namespace detail
 
-int packageWaitMs() { return Settings::forProgram().intValue(QStringLiteral("download/packageWaitMs"), 30000); }
+int packageWaitMs() { return Settings::forProgram().whole(setting::PackageWaitMs); }
 
 bool awaitPackage(const fs::path& temp, int timeoutMs)
 {
@@ -424,7 +425,7 @@ QByteArray unapprovedInvoiceReport(const PortalInvoiceRow& row, const QString& c
 
 QString reportStatusText(const QString& gibFatIpt)
 {
-    return gibFatIpt == QLatin1String("----------") ? QStringLiteral("İPTAL") : QStringLiteral("İPTAL-") + gibFatIpt;
+    return hasObjection(gibFatIpt) ? QStringLiteral("İPTAL-") + gibFatIpt : QStringLiteral("İPTAL");
 }
 
 QString reportFileName(const QString& gibFatNo, const QString& rptStr) { return gibFatNo + u'-' + rptStr + QStringLiteral(".txt"); }

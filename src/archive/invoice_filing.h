@@ -42,7 +42,7 @@ bool emptyTempBeforeDownload(const SalesFolders& folders);
 // package, no partial download beside it, and its size stayed the same between two
 // looks. False when that did not happen in time.
 bool awaitPackage(const std::filesystem::path& temp, int timeoutMs);
-// The wait of the download roads: setting "download/packageWaitMs", default 30 s.
+// The wait of the download roads: setting::PackageWaitMs, default 30 s.
 int packageWaitMs();
 
 enum class PackagePick { First, Last };
@@ -83,7 +83,7 @@ QString alreadyFiledText(const QString& gibFatNo); // "<no> seri nolu fatura dah
 // The report of a cancelled invoice, eleven lines ending in CR LF, UTF-8.
 QByteArray unapprovedInvoiceReport(const PortalInvoiceRow& row, const QString& company, const QString& rptStr,
                                    const QString& versionText, const QDateTime& now);
-// rptStr and rptFatName of a row whose objection cell was read ("----------" = none).
+// rptStr and rptFatName of a row whose objection cell was read (issued::NoObjection: none).
 QString reportStatusText(const QString& gibFatIpt);
 QString reportFileName(const QString& gibFatNo, const QString& rptStr);
 // Writes the report into Html under rptFatName (made file-safe), replacing it whole.

@@ -10,8 +10,6 @@ namespace kuvela {
 
 namespace {
 
-const QString kNextPageClass = QStringLiteral("csc-table-paging-btn csc-table-seek-next");
-
 Preferences downloadPrefs(const QString& tempFolder)
 {
     return {{QStringLiteral("plugins.plugins_disabled"), true},
@@ -73,38 +71,20 @@ BrowserStart cancelRequestsPageStart()
             {{QStringLiteral("plugins.plugins_disabled"), true}}};
 }
 
-int pageCountFromPagingText(const QString& text)
-{
-    const qsizetype p = text.indexOf(QLatin1String("Sayfa 1 /"));
-    if (p < 0)
-        return 0;
-    QString rest = text.mid(p + 9).trimmed();
-    qsizetype n = 0;
-    while (n < rest.size() && rest.at(n).isDigit() && rest.at(n).unicode() < 128)
-        ++n;
-    return rest.left(n).toInt();
-}
-
-PortalInvoiceRow rowFromCells(const std::vector<RowCell>& cells)
-{
-    return {cells[1].text, cells[2].text, cells[4].text, cells[3].text, cells[5].text,
-            cells[6].iconClass.value_or(QString()), cells[7].text};
-}
-
-int tableWaitMs() { return Settings::forProgram().intValue(QStringLiteral("download/tableWaitMs"), 10000); }
+int tableWaitMs() { return Settings::forProgram().whole(setting::TableWaitMs); }
 
 void IssuedPage::pickDate(const QString& boxId, const QString& monthAbbr, const QString& year, const QString& day,
                           bool close)
 {
     s_.find(Locator::id(boxId)).find(Locator::tagName(QStringLiteral("img"))).click();
     if (!monthAbbr.isEmpty())
-        s_.find(Locator::xpath(QStringLiteral("//*[@id='ui-datepicker-div']/div[1]/div/select[1]"))).selectByText(monthAbbr);
+        s_.find(Locator::xpath(issued::PickerMonth)).selectByText(monthAbbr);
     if (!year.isEmpty())
-        s_.find(Locator::xpath(QStringLiteral("//*[@id='ui-datepicker-div']/div[1]/div/select[2]"))).selectByText(year);
+        s_.find(Locator::xpath(issued::PickerYear)).selectByText(year);
     s_.find(Locator::linkText(day)).click();
     if (close) {
         // The picker closes itself on a day's click; "Kapat" is then no longer shown.
-        for (const Element& e : s_.findAll(Locator::linkText(QStringLiteral("Kapat"))))
+        for (const Element& e : s_.findAll(Locator::linkText(issued::PickerClose)))
             e.click();
     }
 }
@@ -114,27 +94,27 @@ Element IssuedPage::inputByValue(const QString& value)
     for (const Element& e : s_.findAll(Locator::tagName(QStringLiteral("input"))))
         if (e.attribute(QStringLiteral("value")) == value)
             return e;
-    throw WebDriverError(browser_error::ElementNotFound, QStringLiteral("\"%1\" düğmesi bulunamadı.").arg(value));
+    throw WebDriverError(error_no::ElementNotFound, QStringLiteral("\"%1\" düğmesi bulunamadı.").arg(value));
 }
 
 bool IssuedPage::noRecordsShown()
 {
-    for (const Element& e : s_.findAll(Locator::css(QStringLiteral(".csc-popup .msg"))))
-        if (e.text().contains(QStringLiteral("Kayıt bulunamadı")))
+    for (const Element& e : s_.findAll(Locator::css(issued::PopupMessage)))
+        if (e.text().contains(issued::NoRecords))
             return true;
     return false;
 }
 
 bool IssuedPage::awaitResult(int timeoutMs)
 {
-    return poll(timeoutMs, [&] { return !s_.findAll(Locator::id(QStringLiteral("gen__1036-b"))).empty() || noRecordsShown(); });
+    return poll(timeoutMs, [&] { return !s_.findAll(Locator::id(issued::ResultBody)).empty() || noRecordsShown(); });
 }
 
 int IssuedPage::pageCount()
 {
-    for (const Element& e : s_.findAll(Locator::className(QStringLiteral("csc-tale-paging-div")))) {
+    for (const Element& e : s_.findAll(Locator::className(issued::PagingBoxClass))) {
         const int n = pageCountFromPagingText(e.text());
-        if (e.text().contains(QLatin1String("Sayfa 1 /")))
+        if (e.text().contains(issued::PagingLead))
             return n;
     }
     return 0;
@@ -143,7 +123,7 @@ int IssuedPage::pageCount()
 bool IssuedPage::clickNextPage()
 {
     for (const Element& e : s_.findAll(Locator::tagName(QStringLiteral("span"))))
-        if (e.attribute(QStringLiteral("class")) == kNextPageClass) {
+        if (e.attribute(QStringLiteral("class")) == issued::NextPageClass) {
             e.click();
             return true;
         }
@@ -153,7 +133,7 @@ bool IssuedPage::clickNextPage()
 std::vector<Element> IssuedPage::bodyRows()
 {
     std::vector<Element> rows;
-    for (const Element& body : s_.findAll(Locator::id(QStringLiteral("gen__1036-b"))))
+    for (const Element& body : s_.findAll(Locator::id(issued::ResultBody)))
         for (const Element& r : body.findAll(Locator::xpath(QStringLiteral("./tr"))))
             rows.push_back(r);
     return rows;
@@ -161,7 +141,7 @@ std::vector<Element> IssuedPage::bodyRows()
 
 int IssuedPage::headRowCount()
 {
-    return int(s_.findAll(Locator::xpath(QStringLiteral("//*[@id='gen__1036']/thead/tr"))).size());
+    return int(s_.findAll(Locator::xpath(issued::ResultHeadRows)).size());
 }
 
 std::vector<std::vector<RowCell>> IssuedPage::cellsOfRows(const std::vector<Element>& rows)
@@ -207,8 +187,7 @@ QString IssuedPage::firstRowNumber()
     const std::vector<Element> rows = bodyRows();
     if (rows.empty())
         return {};
-    const std::vector<RowCell> cells = cellsOf(rows.front());
-    return cells.size() >= 2 ? cells[1].text : QString();
+    return numberCellOf(cellsOf(rows.front()));
 }
 
 bool IssuedPage::awaitFirstRowChange(const QString& before, int timeoutMs)
@@ -226,6 +205,12 @@ bool IssuedPage::isTicked(const Element& row)
 void IssuedPage::clickCell(const Element& row, int cell)
 {
     row.find(Locator::xpath(QStringLiteral("./td[%1]").arg(cell))).click();
+}
+
+void IssuedPage::tick(const Element& row)
+{
+    if (!isTicked(row))
+        row.find(Locator::xpath(QStringLiteral("./td[%1]//input").arg(issued::cell::Tick))).click();
 }
 
 } // namespace kuvela

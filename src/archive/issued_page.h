@@ -1,8 +1,8 @@
 #pragma once
-// The portal's page of issued documents ("Düzenlenen Belgeler e-Arşiv Fatura
-// (İnteraktif)") as the download roads drive it: the browser start, the date picker,
-// the query, the result table, the paging and the row ticks.
-#include "archive/invoice_file_name.h"
+// The portal's page of issued documents as the download roads drive it, by the ids of
+// issued_page_map: the browser start, the date picker, the query, the result table,
+// the paging and the row ticks.
+#include "archive/issued_page_map.h"
 #include "platform/browser_session.h"
 
 #include <QString>
@@ -20,30 +20,16 @@ BrowserStart lastInvoiceStart(const QString& tempFolder);
 BrowserStart issuedDocumentsPageStart();
 BrowserStart cancelRequestsPageStart();
 
-// "Sayfa 1 / 3" → 3; the number after "Sayfa 1 /" read up to its first non-digit.
-// 0 when the text holds no "Sayfa 1 /".
-int pageCountFromPagingText(const QString& text);
-
-// One cell of a result row: its visible text and the class of an "i" inside it
-// (absent when the cell holds none).
-struct RowCell {
-    QString text;
-    std::optional<QString> iconClass;
-};
-
-// Cells 2 to 8 of a row as the portal shows them (needs eight cells).
-PortalInvoiceRow rowFromCells(const std::vector<RowCell>& cells);
-
 class IssuedPage {
 public:
     explicit IssuedPage(BrowserSession& session) : s_(session) {}
 
-    // Opens the picker of gen__1024/gen__1025, chooses month and year by the option
-    // texts (empty: leaves them), clicks the day and, when asked, "Kapat".
+    // Opens the picker of a date box, chooses month and year by the option texts
+    // (empty: leaves them), clicks the day and, when asked, "Kapat".
     void pickDate(const QString& boxId, const QString& monthAbbr, const QString& year, const QString& day, bool close);
     // The first "input" whose value attribute is the text.
     Element inputByValue(const QString& value);
-    // The result body ("gen__1036-b") is there, or the pop-up says "Kayıt bulunamadı.";
+    // The result body is there, or the pop-up says "Kayıt bulunamadı.";
     // polls up to timeoutMs. False when neither came.
     bool awaitResult(int timeoutMs);
     bool noRecordsShown();
@@ -63,14 +49,16 @@ public:
     // Waits until the first row's number is no longer `before`, up to timeoutMs.
     bool awaitFirstRowChange(const QString& before, int timeoutMs);
     bool isTicked(const Element& row);
-    // Clicks the row's cell (1-based).
+    // Clicks the row's cell (a position of issued::cell).
     void clickCell(const Element& row, int cell);
+    // Ticks the row by the box in its first cell, unless it is ticked already.
+    void tick(const Element& row);
 
 private:
     BrowserSession& s_;
 };
 
-// Bounded waits of the download roads: "download/tableWaitMs", default 10 s.
+// Bounded waits of the download roads: setting::TableWaitMs, default 10 s.
 int tableWaitMs();
 
 } // namespace kuvela

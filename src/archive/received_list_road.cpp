@@ -244,7 +244,7 @@ QString Road::bodyId()
                 break;
             }
         if (bodyId_.isEmpty())
-            throw WebDriverError(browser_error::ElementNotFound, QStringLiteral("Fatura tablosu bulunamadı."));
+            throw WebDriverError(error_no::ElementNotFound, QStringLiteral("Fatura tablosu bulunamadı."));
     }
     return bodyId_;
 }
@@ -253,7 +253,7 @@ ResultPage Road::readPage(const QString& body)
 {
     const nlohmann::json v = browser_.driver().executeScript(kReadPage, nlohmann::json::array({body.toStdString()}));
     if (!v.is_object())
-        throw WebDriverError(browser_error::ElementNotFound, QStringLiteral("Fatura tablosu bulunamadı."));
+        throw WebDriverError(error_no::ElementNotFound, QStringLiteral("Fatura tablosu bulunamadı."));
     ResultPage page;
     page.firstId = jsonText(v.value("firstId", nlohmann::json()));
     page.rows = v.value("rows", 0);
@@ -274,7 +274,7 @@ void Road::takePage(const DateWindow& w, const ResultPage& page)
 {
     const auto first = cellIdNumber(page.firstId);
     if (!first)
-        throw WebDriverError(browser_error::ElementNotFound, QStringLiteral("Fatura satırı bulunamadı."));
+        throw WebDriverError(error_no::ElementNotFound, QStringLiteral("Fatura satırı bulunamadı."));
     ReceivedInvoiceListWorkbook& list = *list_;
     for (const QStringList& row : page.raw)
         list.addRawRow(row);
@@ -284,7 +284,7 @@ void Road::takePage(const DateWindow& w, const ResultPage& page)
             const QString id = cellId(*first, j, k);
             const auto it = page.cells.constFind(id);
             if (it == page.cells.constEnd())
-                throw WebDriverError(browser_error::ElementNotFound,
+                throw WebDriverError(error_no::ElementNotFound,
                                      QStringLiteral("Fatura hücresi bulunamadı: %1").arg(id));
             cells << *it;
             view_.status(rt::querying(w) + u' ' + *it);
@@ -428,10 +428,7 @@ ReceivedRun Road::run()
 
 QString taxOfficeUrl()
 {
-    QString url = Settings::forProgram().value(QStringLiteral("taxoffice/url"), QStringLiteral("https://ivd.gib.gov.tr")).trimmed();
-    while (url.endsWith(u'/'))
-        url.chop(1);
-    return url;
+    return Settings::forProgram().text(setting::TaxOfficeUrl);
 }
 
 ReceivedRun runReceivedList(ReceivedListView& view, const ReceivedListJob& job)

@@ -47,7 +47,7 @@ struct ReceivedRun {
     QString user, pass;         // the account used (`user`, `pass`)
 };
 
-// The tax office site's address, setting "taxoffice/url" (KUVELA_TAXOFFICE_URL).
+// The tax office site's address, setting::TaxOfficeUrl (KUVELA_TAXOFFICE_URL).
 QString taxOfficeUrl();
 
 // Runs the road from the account look-up to the saved list. Texts go to view.status;

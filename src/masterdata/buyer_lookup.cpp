@@ -8,16 +8,16 @@ LookupLimits LookupLimits::fromSettings()
 {
     const Settings s = Settings::forProgram();
     LookupLimits l;
-    auto read = [&s](const char* key, int fallback) {
-        const int v = s.intValue(QStringLiteral("lookup/") + QLatin1String(key), fallback);
-        return v > 0 ? v : fallback;
+    auto read = [&s](const SettingKey& key) {
+        const int v = s.whole(key);
+        return v > 0 ? v : key.wholeDefault();
     };
-    l.loginPolls = read("loginPolls", l.loginPolls);
-    l.loginPollMs = read("loginPollMs", l.loginPollMs);
-    l.valueWaitMs = read("valueWaitMs", l.valueWaitMs);
-    l.valuePollMs = read("valuePollMs", l.valuePollMs);
-    l.resultPolls = read("resultPolls", l.resultPolls);
-    l.resultPollMs = read("resultPollMs", l.resultPollMs);
+    l.loginPolls = read(setting::LookupLoginPolls);
+    l.loginPollMs = read(setting::LookupLoginPollMs);
+    l.valueWaitMs = read(setting::LookupValueWaitMs);
+    l.valuePollMs = read(setting::LookupValuePollMs);
+    l.resultPolls = read(setting::LookupResultPolls);
+    l.resultPollMs = read(setting::LookupResultPollMs);
     return l;
 }
 
@@ -47,11 +47,7 @@ EarsivFields earsivFields(const QString& number)
 
 QString accountantsPortalUrl()
 {
-    QString url = Settings::forProgram().value(QStringLiteral("smmm/url"),
-                                               QStringLiteral("https://intvrg.gib.gov.tr")).trimmed();
-    while (url.endsWith(u'/'))
-        url.chop(1);
-    return url;
+    return Settings::forProgram().text(setting::SmmmUrl);
 }
 
 QString accountantsLoginUrl() { return accountantsPortalUrl() + QStringLiteral("/GIB/MUHASEBECI/MuhasebeciGiris.aspx"); }

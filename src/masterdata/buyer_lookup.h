@@ -3,6 +3,7 @@
 // the limits of their polls (settings, so that tests run them short), the accountants'
 // portal's locators, and the guard of its closing confirm.
 #include "platform/browser_session.h"
+#include "platform/settings.h"
 
 #include <QColor>
 #include <QString>
@@ -27,17 +28,16 @@ inline const QString cardChanged = QStringLiteral("Sorgu sürerken numara veya t
 
 // Poll counts and times of both look-ups; times are before the time scale.
 struct LookupLimits {
-    int loginPolls = 20;       // e-Arşiv start page
-    int loginPollMs = 1000;
-    int valueWaitMs = 5000;    // e-Arşiv: the buyer's data after Tab
-    int valuePollMs = 200;
-    int resultPolls = 11;      // accountants' portal: the query's result
-    int resultPollMs = 1000;
+    int loginPolls = setting::LookupLoginPolls.wholeDefault();    // e-Arşiv start page
+    int loginPollMs = setting::LookupLoginPollMs.wholeDefault();
+    int valueWaitMs = setting::LookupValueWaitMs.wholeDefault();  // e-Arşiv: the buyer's data after Tab
+    int valuePollMs = setting::LookupValuePollMs.wholeDefault();
+    int resultPolls = setting::LookupResultPolls.wholeDefault();  // accountants' portal: the query's result
+    int resultPollMs = setting::LookupResultPollMs.wholeDefault();
     int titleScanTries = 3;
     int captchaLength = 5;
 
-    // "lookup/loginPolls", "lookup/loginPollMs", "lookup/valueWaitMs", "lookup/valuePollMs",
-    // "lookup/resultPolls", "lookup/resultPollMs".
+    // The settings setting::LookupLoginPolls to setting::LookupResultPollMs.
     static LookupLimits fromSettings();
 };
 
@@ -53,7 +53,7 @@ struct EarsivFields {
 };
 EarsivFields earsivFields(const QString& number);
 
-// The accountants' portal address, setting "smmm/url" (KUVELA_SMMM_URL), without a
+// The accountants' portal address, setting::SmmmUrl (KUVELA_SMMM_URL), without a
 // trailing slash, and its login page.
 QString accountantsPortalUrl();
 QString accountantsLoginUrl();

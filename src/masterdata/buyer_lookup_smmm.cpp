@@ -94,7 +94,7 @@ void showCaptcha(Form4& card, BrowserSession& s)
         picture.loadFromData(png.readAll());
     png.close();
     if (picture.isNull())
-        throw WebDriverError(browser_error::FileAccess, QStringLiteral("Güvenlik kodu resmi okunamadı: %1").arg(file));
+        throw WebDriverError(error_no::PathFileAccess, QStringLiteral("Güvenlik kodu resmi okunamadı: %1").arg(file));
     picture.save(file, "JPG");
     card.Image1->setPixmap(QPixmap::fromImage(picture));
     card.Text12->show();

@@ -10,7 +10,7 @@ namespace kuvela {
 
 Q_LOGGING_CATEGORY(lcBrowser, "kuvela.browser")
 
-namespace be = browser_error;
+namespace be = error_no;
 
 namespace {
 
@@ -110,11 +110,7 @@ BrowserSession::~BrowserSession() { tarayiciKapat(); }
 
 QString BrowserSession::portalUrl()
 {
-    QString url = Settings::forProgram().value(QStringLiteral("portal/url"),
-                                               QStringLiteral("https://earsivportal.efatura.gov.tr")).trimmed();
-    while (url.endsWith(u'/'))
-        url.chop(1);
-    return url;
+    return Settings::forProgram().text(setting::PortalUrl);
 }
 
 QString BrowserSession::loginPageUrl() { return portalUrl() + QLatin1String(LoginPagePath); }

@@ -76,7 +76,7 @@ public:
     BrowserSession(const BrowserSession&) = delete;
     BrowserSession& operator=(const BrowserSession&) = delete;
 
-    // The portal's address from the setting "portal/url" (KUVELA_PORTAL_URL).
+    // The portal's address, setting::PortalUrl.
     static QString portalUrl();
     static QString loginPageUrl();
 

@@ -71,7 +71,7 @@ void serveUntil(const std::function<bool()>& done)
 double timeScale()
 {
     bool ok = false;
-    const double v = Settings::forProgram().value(QStringLiteral("time/scale")).trimmed().toDouble(&ok);
+    const double v = Settings::forProgram().text(setting::TimeScale).toDouble(&ok);
     return ok && v > 0 ? v : 1.0;
 }
 

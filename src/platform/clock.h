@@ -53,7 +53,7 @@ void serveWindowsBriefly();
 // the user (a captcha typed, an answer on a panel). done() is asked every 25 ms.
 void serveUntil(const std::function<bool()>& done);
 
-// The roads' fixed pauses pass through one scale, the setting "time/scale"
+// The roads' fixed pauses pass through one scale, setting::TimeScale
 // (KUVELA_TIME_SCALE, default 1): tests run the roads at a small scale.
 double timeScale();
 // ms times the scale, rounded, never below 1 for a positive ms.

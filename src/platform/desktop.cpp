@@ -90,7 +90,7 @@ bool Desktop::isOnline()
 QString Desktop::chromeVersion()
 {
     QStringList candidates;
-    const QString configured = Settings::forProgram().value(QStringLiteral("browser/binary"));
+    const QString configured = Settings::forProgram().given(setting::BrowserBinary).value_or(QString());
     if (!configured.isEmpty())
         candidates << configured;
     candidates << QStringLiteral("chromium") << QStringLiteral("google-chrome") << QStringLiteral("chromium-browser");

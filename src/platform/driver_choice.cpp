@@ -10,14 +10,6 @@
 
 namespace kuvela {
 
-namespace {
-#ifdef Q_OS_WIN
-const char* const kDefaultMember = "chromedriver.exe";
-#else
-const char* const kDefaultMember = "chromedriver";
-#endif
-} // namespace
-
 QString versionInText(const QString& text)
 {
     static const QRegularExpression version(QStringLiteral("(\\d+(?:\\.\\d+)+)"));
@@ -45,7 +37,7 @@ QString installedDriverVersion(const QString& driverProgram)
 
 std::filesystem::path maintainedDriverFolder()
 {
-    const QString folder = Settings::forProgram().value(QStringLiteral("driver/folder"));
+    const QString folder = Settings::forProgram().text(setting::DriverFolder);
     if (!folder.isEmpty())
         return toPath(folder);
     return toPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) / "Kuvela-Nadrik";
@@ -53,7 +45,7 @@ std::filesystem::path maintainedDriverFolder()
 
 QString driverPackageMember()
 {
-    return Settings::forProgram().value(QStringLiteral("driver/member"), QString::fromLatin1(kDefaultMember));
+    return Settings::forProgram().text(setting::DriverMember);
 }
 
 std::filesystem::path maintainedDriverPath()

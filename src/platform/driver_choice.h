@@ -13,10 +13,10 @@ QString versionInText(const QString& text);
 // What `driver --version` tells; "" when the program is missing or says nothing.
 QString installedDriverVersion(const QString& driverProgram);
 
-// The folder driver maintenance installs into: the setting "driver/folder", by default
-// a folder of the user's data.
+// The folder driver maintenance installs into: setting::DriverFolder, by default a
+// folder of the user's data.
 std::filesystem::path maintainedDriverFolder();
-// The driver's name inside the maintenance package (setting "driver/member").
+// The driver's name inside the maintenance package (setting::DriverMember).
 QString driverPackageMember();
 // The maintained driver's path: the folder and the member's file name.
 std::filesystem::path maintainedDriverPath();

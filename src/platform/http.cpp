@@ -21,10 +21,10 @@ void initCurlOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-int secondsSetting(const Settings& s, const QString& key, int fallbackMs)
+int secondsSetting(const Settings& s, const SettingKey& key, int fallbackMs)
 {
     bool ok = false;
-    const double seconds = s.value(key).trimmed().replace(u',', u'.').toDouble(&ok);
+    const double seconds = s.text(key).replace(u',', u'.').toDouble(&ok);
     if (!ok || !(seconds > 0))
         return fallbackMs;
     return int(std::lround(std::min(seconds, 86400.0) * 1000));
@@ -99,8 +99,8 @@ HttpOptions HttpOptions::fromSettings()
 {
     const Settings s = Settings::forProgram();
     HttpOptions o;
-    o.connectTimeoutMs = secondsSetting(s, QStringLiteral("http/connect_timeout"), o.connectTimeoutMs);
-    o.totalTimeoutMs = secondsSetting(s, QStringLiteral("http/timeout"), o.totalTimeoutMs);
+    o.connectTimeoutMs = secondsSetting(s, setting::HttpConnectTimeout, o.connectTimeoutMs);
+    o.totalTimeoutMs = secondsSetting(s, setting::HttpTimeout, o.totalTimeoutMs);
     return o;
 }
 

@@ -2,15 +2,17 @@
 // Plain HTTP downloads to a file. The body reaches the target only whole and only on
 // status 200: it is written to a temporary beside the target and renamed over it, so
 // a failed or refused download never leaves a half file under the target's name.
+#include "platform/settings.h"
+
 #include <QString>
 #include <filesystem>
 
 namespace kuvela {
 
 struct HttpOptions {
-    int connectTimeoutMs = 15000;
-    int totalTimeoutMs = 120000;
-    // Settings "http/connect_timeout" and "http/timeout", in seconds ("0.5" allowed).
+    int connectTimeoutMs = setting::HttpConnectTimeout.wholeDefault() * 1000;
+    int totalTimeoutMs = setting::HttpTimeout.wholeDefault() * 1000;
+    // Settings setting::HttpConnectTimeout and setting::HttpTimeout, in seconds ("0.5" allowed).
     static HttpOptions fromSettings();
 };
 

@@ -72,13 +72,13 @@ MailAccount MailAccount::fromSettings()
 {
     const Settings s = Settings::forProgram();
     MailAccount a;
-    a.host = s.value(QStringLiteral("mail/host")).trimmed();
-    a.port = s.intValue(QStringLiteral("mail/port"), a.port);
-    a.user = s.value(QStringLiteral("mail/user")).trimmed();
-    a.password = s.value(QStringLiteral("mail/password"));
-    a.caFile = s.value(QStringLiteral("mail/cafile")).trimmed();
-    a.connectTimeoutMs = millisecondsOf(s.value(QStringLiteral("mail/connect_timeout")), a.connectTimeoutMs);
-    a.totalTimeoutMs = millisecondsOf(s.value(QStringLiteral("mail/timeout")), a.totalTimeoutMs);
+    a.host = s.text(setting::MailHost);
+    a.port = s.whole(setting::MailPort);
+    a.user = s.text(setting::MailUser);
+    a.password = s.text(setting::MailPassword);
+    a.caFile = s.text(setting::MailCaFile);
+    a.connectTimeoutMs = millisecondsOf(s.text(setting::MailConnectTimeout), a.connectTimeoutMs);
+    a.totalTimeoutMs = millisecondsOf(s.text(setting::MailTimeout), a.totalTimeoutMs);
     return a;
 }
 

@@ -2,6 +2,8 @@
 // Outgoing mail: SMTP over implicit TLS (smtps, port 465) with login, through libcurl.
 // The server's certificate is always verified; a private CA (a test server's) is handed
 // over as a file, never by switching the check off. Passwords go nowhere but the server.
+#include "platform/settings.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -12,15 +14,14 @@ namespace kuvela {
 
 struct MailAccount {
     QString host;      // "smtp.example.com"; no scheme
-    int port = 465;
+    int port = setting::MailPort.wholeDefault();
     QString user;      // the login, which is also the account's mailbox
     QString password;
     QString caFile;    // PEM file of the CAs to trust instead of the system's; empty: the system's
-    int connectTimeoutMs = 15000;
-    int totalTimeoutMs = 120000;
+    int connectTimeoutMs = setting::MailConnectTimeout.wholeDefault() * 1000;
+    int totalTimeoutMs = setting::MailTimeout.wholeDefault() * 1000;
 
-    // "mail/host", "mail/port", "mail/user", "mail/password", "mail/cafile",
-    // "mail/connect_timeout" and "mail/timeout" (seconds) of the program's settings.
+    // The settings setting::MailHost to setting::MailTimeout (time limits in seconds).
     static MailAccount fromSettings();
     // Host, user and password are there.
     bool configured() const;

@@ -7,6 +7,20 @@
 
 namespace kuvela {
 
+namespace {
+
+QString cleaned(QString text, SettingCleanup cleanup)
+{
+    if (cleanup == SettingCleanup::Trimmed || cleanup == SettingCleanup::Address)
+        text = text.trimmed();
+    if (cleanup == SettingCleanup::NoEndSlash || cleanup == SettingCleanup::Address)
+        while (text.endsWith(u'/'))
+            text.chop(1);
+    return text;
+}
+
+} // namespace
+
 std::filesystem::path programFolder()
 {
     const QString home = qEnvironmentVariable("KUVELA_HOME");
@@ -22,6 +36,8 @@ Settings Settings::forProgram()
     return Settings(programFolder() / toPath(QStringLiteral("prgDosyaları")) / "Kuvela.ini");
 }
 
+Settings Settings::environmentOnly() { return Settings(std::filesystem::path()); }
+
 QString Settings::environmentName(const QString& key)
 {
     QString name = key.toUpper();
@@ -31,22 +47,30 @@ QString Settings::environmentName(const QString& key)
     return QStringLiteral("KUVELA_") + name;
 }
 
-QString Settings::value(const QString& key, const QString& fallback) const
+std::optional<QString> Settings::given(const SettingKey& key) const
 {
-    const QByteArray env = environmentName(key).toLatin1();
+    const QString name = QString::fromLatin1(key.name);
+    const QByteArray env = environmentName(name).toLatin1();
     if (qEnvironmentVariableIsSet(env.constData()))
-        return qEnvironmentVariable(env.constData());
-    if (!std::filesystem::exists(file_))
-        return fallback;
-    QSettings ini(fromPath(file_), QSettings::IniFormat);
-    return ini.value(key, fallback).toString();
+        return cleaned(qEnvironmentVariable(env.constData()), key.cleanup);
+    if (file_.empty() || !std::filesystem::exists(file_))
+        return std::nullopt;
+    const QSettings ini(fromPath(file_), QSettings::IniFormat);
+    if (!ini.contains(name))
+        return std::nullopt;
+    return cleaned(ini.value(name).toString(), key.cleanup);
 }
 
-int Settings::intValue(const QString& key, int fallback) const
+QString Settings::text(const SettingKey& key) const
+{
+    return given(key).value_or(cleaned(QString::fromLatin1(key.fallback), key.cleanup));
+}
+
+int Settings::whole(const SettingKey& key) const
 {
     bool ok = false;
-    const int v = value(key).toInt(&ok);
-    return ok ? v : fallback;
+    const int v = given(key).value_or(QString()).toInt(&ok);
+    return ok ? v : key.wholeDefault();
 }
 
 } // namespace kuvela

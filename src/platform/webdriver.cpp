@@ -17,7 +17,7 @@
 #include <algorithm>
 
 namespace kuvela {
-namespace be = browser_error;
+namespace be = error_no;
 using nlohmann::json;
 
 namespace {
@@ -155,7 +155,7 @@ void Element::screenshot(const std::filesystem::path& pngFile) const
     const QString name = fromPath(pngFile);
     QSaveFile file(name);
     if (png.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit())
-        throw WebDriverError(be::FileAccess, QStringLiteral("Resim dosyası yazılamadı: %1").arg(name));
+        throw WebDriverError(be::PathFileAccess, QStringLiteral("Resim dosyası yazılamadı: %1").arg(name));
 }
 
 // ---- WebDriver -----------------------------------------------------------------------
@@ -171,7 +171,7 @@ void WebDriver::start(const ChromeOptions& given)
     if (options.headless && options.userDataDir.isEmpty()) {
         profile_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/kuvela-browser-XXXXXX"));
         if (!profile_->isValid())
-            throw WebDriverError(be::FileAccess, QStringLiteral("Tarayıcı için geçici klasör açılamadı."));
+            throw WebDriverError(be::PathFileAccess, QStringLiteral("Tarayıcı için geçici klasör açılamadı."));
         options.userDataDir = profile_->path();
     }
     auto& live = liveDrivers();

@@ -1,29 +1,12 @@
 #pragma once
-// Failures of the browser layer. Every one carries a fixed " Hata No: " number and a
-// Turkish text; the driver's own words are kept apart for the logs.
+// Failures of the browser layer. Every one carries a fixed " Hata No: " number (from
+// error_numbers.h) and a Turkish text; the driver's own words are kept apart for the logs.
+#include "platform/error_numbers.h"
+
 #include <QString>
 #include <stdexcept>
 
 namespace kuvela {
-
-// Fixed numbers of browser and driver failures. The runtime's own numbers are used
-// where one fits (75: path or file access error).
-namespace browser_error {
-inline constexpr int FileAccess = 75;
-inline constexpr int DriverMissing = 1101;     // the driver program is not there
-inline constexpr int DriverStart = 1102;       // the driver did not come up
-inline constexpr int DriverConnection = 1103;  // no answer on the driver's port
-inline constexpr int DriverTimeout = 1104;     // the driver or the page took too long
-inline constexpr int BrowserStart = 1105;      // the browser could not be started
-inline constexpr int SessionClosed = 1106;     // no session, or the browser is gone
-inline constexpr int ElementNotFound = 1111;
-inline constexpr int ElementNotUsable = 1112;  // hidden, disabled, covered or stale
-inline constexpr int OptionNotFound = 1113;    // a select without the wanted entry
-inline constexpr int AlertOpen = 1114;
-inline constexpr int NoAlert = 1115;
-inline constexpr int ScriptFailed = 1116;
-inline constexpr int CommandFailed = 1119;     // any other refusal of the driver
-} // namespace browser_error
 
 class WebDriverError : public std::runtime_error {
 public:

@@ -11,7 +11,7 @@
 #include <string_view>
 
 namespace kuvela {
-namespace be = browser_error;
+namespace be = error_no;
 
 namespace {
 

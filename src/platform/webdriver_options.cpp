@@ -40,14 +40,14 @@ ChromeOptions ChromeOptions::fromSettings(QStringList arguments, Preferences pre
     const Settings settings = Settings::forProgram();
     ChromeOptions o;
     // A driver that maintenance installed for this browser goes before the system's.
-    const QString systemDriver = settings.value(QStringLiteral("browser/driver"), QStringLiteral("/usr/bin/chromedriver"));
+    const QString systemDriver = settings.text(setting::BrowserDriver);
     const std::filesystem::path maintained = maintainedDriverPath();
     std::error_code ec;
     o.driver = std::filesystem::is_regular_file(maintained, ec)
         ? chooseDriver(systemDriver, maintained, Desktop::instance().chromeVersion())
         : systemDriver;
-    o.binary = settings.value(QStringLiteral("browser/binary"), QStringLiteral("/usr/bin/chromium"));
-    o.headless = settings.value(QStringLiteral("headless")).trimmed() == QLatin1String("1");
+    o.binary = settings.text(setting::BrowserBinary);
+    o.headless = settings.text(setting::Headless) == QLatin1String("1");
     o.asRoot = geteuid() == 0;
     o.arguments = std::move(arguments);
     o.preferences = std::move(preferences);

@@ -43,9 +43,8 @@ struct ChromeOptions {
     QString userDataDir;        // set by the driver for headless runs
     bool asRoot = false;        // the browser refuses to open a window as root inside its sandbox
 
-    // The caller's switches and preferences with the program's settings:
-    // "browser/driver" (default /usr/bin/chromedriver), "browser/binary"
-    // (default /usr/bin/chromium) and "headless" ("1": a run without a window).
+    // The caller's switches and preferences with the program's settings
+    // setting::BrowserDriver, setting::BrowserBinary and setting::Headless.
     static ChromeOptions fromSettings(QStringList arguments, Preferences preferences = {});
 };
 

@@ -14,7 +14,7 @@ QByteArray printPageToPdf(WebDriver& driver)
                                  {"shrinkToFit", true}};
     const nlohmann::json value = driver.command("POST", "/print", body, 60000);
     if (!value.is_string())
-        throw WebDriverError(browser_error::CommandFailed, QStringLiteral("Sayfa PDF olarak yazdırılamadı."));
+        throw WebDriverError(error_no::CommandFailed, QStringLiteral("Sayfa PDF olarak yazdırılamadı."));
     return QByteArray::fromBase64(QByteArray::fromStdString(value.get<std::string>()));
 }
 

@@ -20,7 +20,7 @@
 #endif
 
 namespace kuvela {
-namespace be = browser_error;
+namespace be = error_no;
 
 namespace {
 

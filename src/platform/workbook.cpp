@@ -66,7 +66,7 @@ void Book::fail(int code, const QString& what) const
 
 void Book::failUnreadable(const std::string& what) const
 {
-    fail(WorkbookError::kTypeMismatch,
+    fail(error_no::TypeMismatch,
          QStringLiteral("%1 dosyası okunamadı: içeriği bozuk (%2).").arg(label(), QString::fromStdString(what)));
 }
 
@@ -77,16 +77,16 @@ void Book::failFromCurrent() const
     } catch (const WorkbookError&) {
         throw;
     } catch (const LimitFailure& e) {
-        fail(WorkbookError::kOutOfMemory,
+        fail(error_no::OutOfMemory,
              QStringLiteral("%1 dosyası okunamadı: %2.").arg(label(), QString::fromStdString(e.what())));
     } catch (const XmlFailure& e) {
         failUnreadable(e.what());
     } catch (const ZipFailure& e) {
         failUnreadable(e.what());
     } catch (const std::bad_alloc&) {
-        fail(WorkbookError::kOutOfMemory, QStringLiteral("%1 dosyası okunamadı: bellek yetmedi.").arg(label()));
+        fail(error_no::OutOfMemory, QStringLiteral("%1 dosyası okunamadı: bellek yetmedi.").arg(label()));
     } catch (...) {
-        fail(WorkbookError::kTypeMismatch,
+        fail(error_no::TypeMismatch,
              QStringLiteral("%1 dosyası okunamadı: beklenmeyen bir hata oluştu.").arg(label()));
     }
 }
@@ -119,7 +119,7 @@ std::unique_ptr<Book> bookFrom(std::string bytes, const std::filesystem::path& p
         book->budget->charge(bytes.size(), fromPath(path.filename()).toStdString());
         book->zip = std::make_unique<detail::ZipReader>(std::move(bytes));
     } catch (const detail::ZipFailure&) {
-        book->fail(WorkbookError::kTypeMismatch,
+        book->fail(error_no::TypeMismatch,
                    QStringLiteral("%1 dosyası açılamadı: geçerli bir Excel çalışma kitabı değil.").arg(book->label()));
     } catch (...) {
         book->failFromCurrent();
@@ -140,10 +140,10 @@ Workbook Workbook::open(const std::filesystem::path& file)
     const QString name = fromPath(file.filename());
     std::error_code ec;
     if (!std::filesystem::exists(file, ec))
-        throw WorkbookError(WorkbookError::kFileNotFound,
+        throw WorkbookError(error_no::FileNotFound,
                             QStringLiteral("%1 dosyası bulunamadı (%2).").arg(name, fromPath(file)));
     if (std::filesystem::is_directory(file, ec))
-        throw WorkbookError(WorkbookError::kAccess, QStringLiteral("%1 bir dosya değil, klasör.").arg(name));
+        throw WorkbookError(error_no::PathFileAccess, QStringLiteral("%1 bir dosya değil, klasör.").arg(name));
     // The package stays in memory while the workbook is open: it counts against the
     // workbook's memory limit, and a file past it is not read at all.
     const detail::WorkbookLimits limits = detail::WorkbookLimits::fromSettings();
@@ -155,7 +155,7 @@ Workbook Workbook::open(const std::filesystem::path& file)
             const std::streamoff size = in.tellg();
             in.seekg(0, std::ios::beg);
             if (size >= 0 && size_t(size) > limits.memoryBytes)
-                throw WorkbookError(WorkbookError::kOutOfMemory,
+                throw WorkbookError(error_no::OutOfMemory,
                                     QStringLiteral("%1 dosyası okunamadı: dosya, çalışma kitabının bellek sınırından (%2) büyük.")
                                         .arg(name, QString::fromStdString(detail::mebibytes(limits.memoryBytes))));
             if (size >= 0) {
@@ -164,10 +164,10 @@ Workbook Workbook::open(const std::filesystem::path& file)
             }
         }
     } catch (const std::bad_alloc&) {
-        throw WorkbookError(WorkbookError::kOutOfMemory, QStringLiteral("%1 dosyası okunamadı: bellek yetmedi.").arg(name));
+        throw WorkbookError(error_no::OutOfMemory, QStringLiteral("%1 dosyası okunamadı: bellek yetmedi.").arg(name));
     }
     if (!in)
-        throw WorkbookError(WorkbookError::kAccess, QStringLiteral("%1 dosyasına erişilemedi.").arg(name));
+        throw WorkbookError(error_no::PathFileAccess, QStringLiteral("%1 dosyasına erişilemedi.").arg(name));
     return Workbook(bookFrom(std::move(bytes), file, limits));
 }
 
@@ -199,7 +199,7 @@ Sheet& Workbook::sheet(const QString& name)
                 break;
             }
     if (!found)
-        book_->fail(WorkbookError::kSubscript,
+        book_->fail(error_no::Subscript,
                     QStringLiteral("%1 çalışma kitabında \"%2\" adlı sayfa yok.").arg(book_->label(), name));
     book_->loadSheet(Book::modelOf(*found));
     return *found;
@@ -208,7 +208,7 @@ Sheet& Workbook::sheet(const QString& name)
 Sheet& Workbook::sheet(int position1)
 {
     if (position1 < 1 || position1 > int(book_->sheets.size()))
-        book_->fail(WorkbookError::kSubscript,
+        book_->fail(error_no::Subscript,
                     QStringLiteral("%1 çalışma kitabında %2. sayfa yok.").arg(book_->label()).arg(position1));
     Sheet& s = *book_->sheets[size_t(position1 - 1)];
     book_->loadSheet(Book::modelOf(s));
@@ -223,10 +223,10 @@ Sheet& Workbook::addSheet(const QString& name)
     for (const QChar ch : name)
         bad = bad || forbidden.contains(ch);
     if (bad)
-        book_->fail(WorkbookError::kAppDefined, QStringLiteral("\"%1\" geçerli bir sayfa adı değil.").arg(name));
+        book_->fail(error_no::AppDefined, QStringLiteral("\"%1\" geçerli bir sayfa adı değil.").arg(name));
     for (const auto& s : book_->sheets)
         if (s->name().compare(name, Qt::CaseInsensitive) == 0)
-            book_->fail(WorkbookError::kAppDefined,
+            book_->fail(error_no::AppDefined,
                         QStringLiteral("%1 çalışma kitabında \"%2\" adlı bir sayfa zaten var.").arg(book_->label(), name));
     return book_->newSheet(name);
 }
@@ -281,7 +281,7 @@ Sheet& Workbook::insertSheetBeforeActive(const QString& name)
 void Workbook::save()
 {
     if (book_->path.empty())
-        book_->fail(WorkbookError::kInvalidCall,
+        book_->fail(error_no::InvalidCall,
                     QStringLiteral("%1 henüz bir dosyaya kaydedilmedi; önce bir dosya adı verilmeli.").arg(book_->label()));
     saveAs(book_->path);
 }
@@ -293,7 +293,7 @@ void Workbook::saveAs(const std::filesystem::path& file)
     } catch (const WorkbookError&) {
         throw;
     } catch (const std::bad_alloc&) {
-        book_->fail(WorkbookError::kOutOfMemory,
+        book_->fail(error_no::OutOfMemory,
                     QStringLiteral("%1 kaydedilemedi: bellek yetmedi.").arg(fromPath(file.filename())));
     } catch (...) {
         // Sheets read on demand while saving report their own failures.

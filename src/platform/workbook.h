@@ -2,6 +2,8 @@
 // Workbooks (DATA.xlsx, line templates, reports) read and written as OOXML packages.
 // An edit rewrites only the parts it touched; every other entry of the package is
 // carried over byte for byte, and a save replaces the file in one rename.
+#include "platform/error_numbers.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -31,21 +33,12 @@ struct CellValue {
     QDate date() const;
 };
 
-// A workbook failure, with the runtime's error number and a Turkish message naming the file.
+// A workbook failure, with its number of error_numbers.h and a Turkish message naming the file.
 class WorkbookError : public std::runtime_error {
 public:
     WorkbookError(int code, const QString& message);
     int code() const { return code_; }
     QString message() const { return message_; }
-
-    // The runtime's numbers for the failures a workbook can meet.
-    static constexpr int kInvalidCall = 5;
-    static constexpr int kOutOfMemory = 7;   // past a size or memory limit
-    static constexpr int kSubscript = 9;     // no such sheet
-    static constexpr int kTypeMismatch = 13; // not a workbook, unreadable content
-    static constexpr int kFileNotFound = 53;
-    static constexpr int kAccess = 75;       // path or file access
-    static constexpr int kAppDefined = 1004; // bad range or sheet name
 
 private:
     int code_;

@@ -6,21 +6,21 @@
 
 namespace kuvela::detail {
 
-size_t mebibyteSetting(const char* key, size_t fallback)
+size_t mebibyteSetting(const SettingKey& key)
 {
     // Tools without an application object have no program folder: the environment alone.
     const bool programKnown = QCoreApplication::instance() || qEnvironmentVariableIsSet("KUVELA_HOME");
-    const Settings settings = programKnown ? Settings::forProgram() : Settings(std::filesystem::path());
-    const int mib = settings.intValue(QString::fromLatin1(key), int(fallback >> 20));
-    return mib > 0 ? size_t(mib) << 20 : fallback;
+    const Settings settings = programKnown ? Settings::forProgram() : Settings::environmentOnly();
+    const int mib = settings.whole(key);
+    return mib > 0 ? size_t(mib) << 20 : defaultBytes(key);
 }
 
 WorkbookLimits WorkbookLimits::fromSettings()
 {
     WorkbookLimits l;
-    l.partBytes = mebibyteSetting("workbook/partLimitMiB", l.partBytes);
-    l.memoryBytes = mebibyteSetting("workbook/memoryLimitMiB", l.memoryBytes);
-    l.totalBytes = mebibyteSetting("workbook/totalLimitMiB", l.totalBytes);
+    l.partBytes = mebibyteSetting(setting::WorkbookPartLimitMiB);
+    l.memoryBytes = mebibyteSetting(setting::WorkbookMemoryLimitMiB);
+    l.totalBytes = mebibyteSetting(setting::WorkbookTotalLimitMiB);
     return l;
 }
 

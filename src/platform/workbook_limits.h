@@ -2,7 +2,9 @@
 // What reading one workbook may cost. A crafted file of a few kilobytes can claim or
 // inflate to gigabytes; every inflated part and everything the reader keeps is charged
 // to the workbook's budget, and going past it refuses the file instead of exhausting
-// memory. The sizes are settings ("workbook/partLimitMiB", "workbook/memoryLimitMiB").
+// memory. The sizes are settings (setting::WorkbookPartLimitMiB and the two after it).
+#include "platform/settings.h"
+
 #include <QString>
 #include <atomic>
 #include <cstddef>
@@ -12,10 +14,13 @@
 
 namespace kuvela::detail {
 
+// A size setting's default, in bytes.
+constexpr size_t defaultBytes(const SettingKey& key) { return size_t(key.wholeDefault()) << 20; }
+
 struct WorkbookLimits {
-    size_t partBytes = size_t(128) << 20;   // one part, inflated
-    size_t memoryBytes = size_t(160) << 20; // the inflated parts being read and the model kept
-    size_t totalBytes = size_t(512) << 20;  // all parts read, inflated, added up
+    size_t partBytes = defaultBytes(setting::WorkbookPartLimitMiB);     // one part, inflated
+    size_t memoryBytes = defaultBytes(setting::WorkbookMemoryLimitMiB); // the inflated parts being read and the model kept
+    size_t totalBytes = defaultBytes(setting::WorkbookTotalLimitMiB);   // all parts read, inflated, added up
     static WorkbookLimits fromSettings();
 };
 
@@ -25,8 +30,9 @@ struct LimitFailure : std::runtime_error {
 };
 
 std::string mebibytes(size_t bytes); // "128 MiB"
-// A size setting given in MiB ("archive/limitMiB"), in bytes; `fallback` when unset.
-size_t mebibyteSetting(const char* key, size_t fallback);
+// A size setting given in MiB (setting::ArchiveLimitMiB), in bytes; its default when
+// unset or not above 0.
+size_t mebibyteSetting(const SettingKey& key);
 // "xl/worksheets/sheet1.xml bölümü boyut sınırını (128 MiB) aşıyor"
 std::string partTooLarge(const std::string& part, size_t limit);
 

@@ -138,7 +138,7 @@ void Book::readPackage()
 {
     std::string stored;
     if (!zip->find(kContentTypes, &stored))
-        fail(WorkbookError::kTypeMismatch,
+        fail(error_no::TypeMismatch,
              QStringLiteral("%1 dosyası açılamadı: geçerli bir Excel çalışma kitabı değil.").arg(label()));
     try {
         parseKept(contentTypes, stored);
@@ -151,7 +151,7 @@ void Book::readPackage()
                 workbookPart = resolve("", r.attribute("Target").value());
         }
         if (!zip->find(workbookPart, &workbookPart))
-            fail(WorkbookError::kTypeMismatch,
+            fail(error_no::TypeMismatch,
                  QStringLiteral("%1 dosyası açılamadı: çalışma kitabı bölümü (xl/workbook.xml) bulunamadı.").arg(label()));
         parseKept(workbookXml, workbookPart);
         workbookRelsPart = relsPartOf(workbookPart);

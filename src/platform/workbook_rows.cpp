@@ -115,7 +115,7 @@ private:
     void readRow(XmlCursor& cur, const Tag& rowTag);
     [[noreturn]] void badCell(int r, int c, const std::string& why) const
     {
-        throw WorkbookError(WorkbookError::kTypeMismatch,
+        throw WorkbookError(error_no::TypeMismatch,
                             QStringLiteral("%1 dosyası okunamadı: \"%2\" sayfasının %3 hücresi %4.")
                                 .arg(src_.label, src_.name, QString::fromStdString(cellRef(r, c)), QString::fromStdString(why)));
     }

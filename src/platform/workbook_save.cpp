@@ -74,17 +74,17 @@ void replaceFile(const std::filesystem::path& target, const std::string& bytes, 
             break;
         if (std::filesystem::exists(temp, ec))
             continue;
-        throw WorkbookError(WorkbookError::kAccess,
+        throw WorkbookError(error_no::PathFileAccess,
                             QStringLiteral("%1 kaydedilemedi: klasöre yazılamıyor (%2).").arg(name, out.errorString()));
     }
     if (!out.isOpen())
-        throw WorkbookError(WorkbookError::kAccess, QStringLiteral("%1 kaydedilemedi: geçici dosya açılamadı.").arg(name));
+        throw WorkbookError(error_no::PathFileAccess, QStringLiteral("%1 kaydedilemedi: geçici dosya açılamadı.").arg(name));
 
     auto abandon = [&](const QString& why) {
         out.close();
         std::error_code ignored;
         std::filesystem::remove(temp, ignored);
-        throw WorkbookError(WorkbookError::kAccess, QStringLiteral("%1 kaydedilemedi: %2").arg(name, why));
+        throw WorkbookError(error_no::PathFileAccess, QStringLiteral("%1 kaydedilemedi: %2").arg(name, why));
     };
     if (out.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !out.flush())
         abandon(unwritableFileReason(out.errorString()));
@@ -116,7 +116,7 @@ void Book::save(const std::filesystem::path& target)
 {
     const QString name = fromPath(target.filename());
     if (isOpenInSpreadsheet(target))
-        throw WorkbookError(WorkbookError::kAccess,
+        throw WorkbookError(error_no::PathFileAccess,
                             QStringLiteral("%1 şu anda bir tablo programında açık. Lütfen dosyayı kapatıp yeniden deneyin.").arg(name));
 
     ZipEdit edit;
@@ -149,7 +149,7 @@ void Book::save(const std::filesystem::path& target)
     try {
         bytes = zip->rebuild(edit);
     } catch (const ZipFailure& e) {
-        throw WorkbookError(WorkbookError::kAccess, QStringLiteral("%1 kaydedilemedi: %2").arg(name, QString::fromStdString(e.what())));
+        throw WorkbookError(error_no::PathFileAccess, QStringLiteral("%1 kaydedilemedi: %2").arg(name, QString::fromStdString(e.what())));
     }
     replaceFile(target, bytes, name);
 

@@ -131,7 +131,7 @@ constexpr const char* kDefaultWidth = "9.140625";
 void checkCell(const detail::Book& book, int row, int col)
 {
     if (row < 1 || row > detail::kMaxRows || col < 1 || col > detail::kMaxCols)
-        book.fail(WorkbookError::kAppDefined,
+        book.fail(error_no::AppDefined,
                   QStringLiteral("%1: hücre konumu geçersiz (satır %2, sütun %3).").arg(book.label()).arg(row).arg(col));
 }
 
@@ -334,7 +334,7 @@ detail::CellRange rangeOf(const detail::Book& book, const QString& address)
 {
     const auto r = detail::parseRange(address);
     if (!r)
-        book.fail(WorkbookError::kAppDefined, QStringLiteral("%1: hücre aralığı geçersiz: \"%2\".").arg(book.label(), address));
+        book.fail(error_no::AppDefined, QStringLiteral("%1: hücre aralığı geçersiz: \"%2\".").arg(book.label(), address));
     return *r;
 }
 
@@ -355,7 +355,7 @@ void applyFormat(detail::Book& book, SheetModel& m, const QString& address, cons
     } else {
         const long long area = (long long)(r.row2 - r.row1 + 1) * (r.col2 - r.col1 + 1);
         if (area > 4000000)
-            book.fail(WorkbookError::kAppDefined, QStringLiteral("%1: hücre aralığı çok büyük: \"%2\".").arg(book.label(), address));
+            book.fail(error_no::AppDefined, QStringLiteral("%1: hücre aralığı çok büyük: \"%2\".").arg(book.label(), address));
         for (int row = r.row1; row <= r.row2; ++row)
             for (int c = r.col1; c <= r.col2; ++c) {
                 Cell& cell = m.cell(row, c, m.columnStyle(c));

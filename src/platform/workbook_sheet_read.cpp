@@ -126,7 +126,7 @@ void Book::loadSheet(SheetModel& m)
         failFromCurrent();
     }
     if (parsed.maxShared >= 0 && size_t(parsed.maxShared) >= sharedCount)
-        fail(WorkbookError::kTypeMismatch,
+        fail(error_no::TypeMismatch,
              QStringLiteral("%1 dosyası okunamadı: \"%2\" sayfasının %3 hücresi paylaşılan metin tablosunda olmayan bir metni gösteriyor.")
                  .arg(label(), m.name, QString::fromStdString(cellRef(parsed.maxSharedRow, parsed.maxSharedCol))));
     // The sheet's own strings join the workbook's table.

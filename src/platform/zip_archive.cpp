@@ -48,7 +48,7 @@ using Archive = std::unique_ptr<zip_t, decltype(&zip_discard)>;
 // What all the entries of one archive may take on disk, unpacked.
 zip_uint64_t sizeLimit()
 {
-    return detail::mebibyteSetting("archive/limitMiB", size_t(1) << 30);
+    return detail::mebibyteSetting(setting::ArchiveLimitMiB);
 }
 
 [[noreturn]] void damaged(const fs::path& archive, const QString& entry = {}, int zipError = ZIP_ER_OK)

@@ -3,7 +3,7 @@
 // checked whole before anything is written: an entry that would land outside the
 // target folder (an absolute name, "..", a symbolic link), two entries naming one place
 // ("a.txt" and "./a.txt", a file and a folder of one name) and entries that together
-// pass the size limit (setting "archive/limitMiB", 1 GiB) refuse the archive. The
+// pass the size limit (setting::ArchiveLimitMiB, 1 GiB) refuse the archive. The
 // entries are unpacked into a staging folder first and moved into place only when all
 // of them read well; a move that fails puts back what was there. A refused archive
 // leaves the target folder as it was.

@@ -296,12 +296,7 @@ void fillNote(BrowserSession& session, NoteFiller& f, const DespatchNoteLimits& 
 
 QString testPortalUrl()
 {
-    QString url = Settings::forProgram()
-                      .value(QStringLiteral("testportal/url"), QStringLiteral("https://efaturatest.efatura.gov.tr"))
-                      .trimmed();
-    while (url.endsWith(u'/'))
-        url.chop(1);
-    return url;
+    return Settings::forProgram().text(setting::TestPortalUrl);
 }
 
 LoginCount irsaliyeGirisi(const LoginSteps& steps, const DespatchNoteLimits& limits)

@@ -20,7 +20,7 @@ struct DespatchNoteLimits {
     int lines = 10;
 };
 
-// The test portal's address, setting "testportal/url" (KUVELA_TESTPORTAL_URL).
+// The test portal's address, setting::TestPortalUrl (KUVELA_TESTPORTAL_URL).
 QString testPortalUrl();
 inline constexpr const char* TestPortalLoginPath = "/efatura/login.jsp";
 

@@ -6,7 +6,7 @@ namespace kuvela {
 
 inline void recordSkipped(BrowserSession& session, const QString& what, const QString& why)
 {
-    session.attempt(what, [&why] { throw WebDriverError(browser_error::CommandFailed, why); });
+    session.attempt(what, [&why] { throw WebDriverError(error_no::CommandFailed, why); });
 }
 
 } // namespace kuvela

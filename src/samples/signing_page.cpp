@@ -11,8 +11,7 @@ namespace kuvela {
 SigningPageSettings SigningPageSettings::fromSettings()
 {
     const Settings settings = Settings::forProgram();
-    return {settings.value(QStringLiteral("signing/url"), QStringLiteral("https://127.0.0.1:8543/")).trimmed(),
-            settings.value(QStringLiteral("signing/pin"), QStringLiteral("384172"))};
+    return {settings.text(setting::SigningUrl), settings.text(setting::SigningPin)};
 }
 
 std::filesystem::path signingStartFile()

@@ -9,8 +9,8 @@ namespace kuvela {
 class BrowserSession;
 
 struct SigningPageSettings {
-    QString pageUrl;  // "signing/url", the service's page on port 8543
-    QString pin;      // "signing/pin"; never logged
+    QString pageUrl;  // setting::SigningUrl, the service's page on port 8543
+    QString pin;      // setting::SigningPin; never logged
 
     static SigningPageSettings fromSettings();
 };

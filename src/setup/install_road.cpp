@@ -264,18 +264,17 @@ void regMovraComponents(const SetupContext& context, QStringList& failed)
 
 SetupSettings SetupSettings::fromEnvironment()
 {
-    const Settings env{fs::path()};  // no settings file: the environment alone
+    const Settings env = Settings::environmentOnly();
     SetupSettings s;
-    if (env.value(QStringLiteral("driver/strategy")).trimmed().toLower() == QLatin1String("table"))
+    if (env.text(setting::DriverStrategy).toLower() == QLatin1String("table"))
         s.strategy = DriverStrategy::Table;
-    s.storage = env.value(QStringLiteral("driver/storage"), QStringLiteral("https://chromedriver.storage.googleapis.com"));
-    while (s.storage.endsWith(u'/'))
-        s.storage.chop(1);
-    s.package = env.value(QStringLiteral("driver/package"), QStringLiteral("chromedriver_linux64.zip"));
-    s.member = env.value(QStringLiteral("driver/member"), QStringLiteral("chromedriver"));
-    s.browser = env.value(QStringLiteral("browser/binary"));
-    s.systemDriver = env.value(QStringLiteral("browser/driver"));
-    s.supportMail = env.value(QStringLiteral("support/mailbox")).trimmed();
+    s.storage = env.text(setting::DriverStorage);
+    s.package = env.text(setting::DriverPackage);
+    s.member = env.text(setting::DriverMember);
+    // Without them the setup searches for a browser and a driver of its own.
+    s.browser = env.given(setting::BrowserBinary).value_or(QString());
+    s.systemDriver = env.given(setting::BrowserDriver).value_or(QString());
+    s.supportMail = env.text(setting::SupportMailbox);
     s.http = HttpOptions::fromSettings();
     return s;
 }

@@ -18,12 +18,6 @@ namespace fs = std::filesystem;
 
 const QString kTitle = QStringLiteral("Kuvela");
 
-#ifdef Q_OS_WIN
-const char* const kDefaultPackage = "chromedriver_win32.zip";
-#else
-const char* const kDefaultPackage = "chromedriver_linux64.zip";
-#endif
-
 void showFailure(int number)
 {
     msgBox(QStringLiteral("Driver indirilirken bir hata oluştu ! Hata No: ") + QString::number(number), MsgIcon::None,
@@ -202,14 +196,12 @@ DriverMaintenanceConfig DriverMaintenanceConfig::fromSettings()
     DriverMaintenanceConfig c;
     c.programFiles = programFolder() / toPath(QStringLiteral("prgDosyaları"));
     c.driverFolder = maintainedDriverFolder();
-    c.systemDriver = s.value(QStringLiteral("browser/driver"), QStringLiteral("/usr/bin/chromedriver"));
-    c.storage = s.value(QStringLiteral("driver/storage"), QStringLiteral("https://chromedriver.storage.googleapis.com"));
-    while (c.storage.endsWith(u'/'))
-        c.storage.chop(1);
-    c.package = s.value(QStringLiteral("driver/package"), QString::fromLatin1(kDefaultPackage));
+    c.systemDriver = s.text(setting::BrowserDriver);
+    c.storage = s.text(setting::DriverStorage);
+    c.package = s.text(setting::DriverPackage);
     c.member = driverPackageMember();
-    c.supportMail = s.value(QStringLiteral("support/mailbox")).trimmed();
-    c.table = parseDriverTable(s.value(QStringLiteral("driver/table"))).value_or(standardDriverTable());
+    c.supportMail = s.text(setting::SupportMailbox);
+    c.table = parseDriverTable(s.text(setting::DriverTable)).value_or(standardDriverTable());
     c.http = HttpOptions::fromSettings();
     return c;
 }

@@ -61,8 +61,8 @@ struct DriverMaintenanceConfig {
     std::vector<DriverBuild> table;
     HttpOptions http;
 
-    // Settings: "browser/driver", "driver/folder", "driver/storage", "driver/package",
-    // "driver/member", "driver/table", "support/mailbox", and the http time limits.
+    // Settings: setting::BrowserDriver, the driver/ rows, setting::SupportMailbox, and
+    // the http time limits.
     static DriverMaintenanceConfig fromSettings();
     std::filesystem::path versionFile() const;
 };

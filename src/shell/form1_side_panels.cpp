@@ -44,8 +44,7 @@ void playStation(Form1& f, int station)
     const Settings settings = Settings::forProgram();
     // Choosing another station replaces the one playing.
     f.Frame10->findChild<RadioControl*>(QStringLiteral("WindowsMediaPlayer1"))
-        ->play(radioStream(station, settings.value(QStringLiteral("radio/server1")).trimmed(),
-                           settings.value(QStringLiteral("radio/server2")).trimmed()));
+        ->play(radioStream(station, settings.text(setting::RadioServer1), settings.text(setting::RadioServer2)));
 }
 
 } // namespace

@@ -31,7 +31,7 @@ QString introduction()
     QString text = QStringLiteral("Aşağıdaki form aracılığı ile yardım taleplerinizi, programla ilgili yaşadığınız "
                                   "problemleri, sorularınızı, görüş ve önerilerinizi bize iletebilirsiniz.");
     const QString mailbox = supportMailbox();
-    const QString phone = Settings::forProgram().value(QStringLiteral("support/phone")).trimmed();
+    const QString phone = Settings::forProgram().text(setting::SupportPhone);
     QStringList contact;
     if (!mailbox.isEmpty())
         contact << QStringLiteral("E-posta: ") + mailbox;
@@ -49,7 +49,7 @@ bool sendingConfigured()
 
 } // namespace
 
-QString supportMailbox() { return Settings::forProgram().value(QStringLiteral("support/mailbox")).trimmed(); }
+QString supportMailbox() { return Settings::forProgram().text(setting::SupportMailbox); }
 
 QString contactBody(const QString& text, const QString& email, const QString& phone)
 {

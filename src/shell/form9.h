@@ -1,7 +1,7 @@
 #pragma once
 // The contact form: one message per run to the maker's support mailbox, over the
-// program's own SMTP account. Mailbox, host and account are settings ("support/mailbox",
-// "mail/host", "mail/port", "mail/user", "mail/password"); without them the form says
+// program's own SMTP account. Mailbox, host and account are settings (setting::SupportMailbox
+// and the mail/ rows); without them the form says
 // that sending is not configured. It reports in panel 2 of its own status bar.
 #include <QString>
 #include <QWidget>
@@ -55,7 +55,7 @@ private:
     Form1& main_;
 };
 
-// The program's support address ("support/mailbox"); empty when not set.
+// The program's support address (setting::SupportMailbox); empty when not set.
 QString supportMailbox();
 
 } // namespace kuvela

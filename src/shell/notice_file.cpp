@@ -82,14 +82,14 @@ NoticeConfig NoticeConfig::fromSettings()
 {
     const Settings s = Settings::forProgram();
     NoticeConfig c;
-    c.noticeUrl = s.value(QStringLiteral("notice/url")).trimmed();
+    c.noticeUrl = s.text(setting::NoticeUrl);
     const QString repository =
         c.noticeUrl.endsWith(kNoticeTail) ? c.noticeUrl.chopped(kNoticeTail.size()) : QString();
-    c.programUrl = s.value(QStringLiteral("update/url")).trimmed();
+    c.programUrl = s.text(setting::UpdateUrl);
     if (c.programUrl.isEmpty() && c.noticeUrl.endsWith(kNoticeFile))
         c.programUrl = c.noticeUrl.chopped(kNoticeFile.size()) + QStringLiteral("Kuvela.exe?raw=true");
-    c.projectPage = s.value(QStringLiteral("project/page"), repository).trimmed();
-    c.siteName = s.value(QStringLiteral("project/site"), QUrl(c.programUrl).host()).trimmed();
+    c.projectPage = s.given(setting::ProjectPage).value_or(repository);
+    c.siteName = s.given(setting::ProjectSite).value_or(QUrl(c.programUrl).host());
     c.http = HttpOptions::fromSettings();
     return c;
 }

@@ -42,10 +42,10 @@ NoticeVerdict noticeVerdict(const NoticeReading& reading, int runningVersion);
 // Addresses of the maker's project; all settings. With no notice address the whole
 // notice step is skipped.
 struct NoticeConfig {
-    QString noticeUrl;    // "notice/url": ends in "/blob/main/DRIVE.txt"
-    QString programUrl;   // "update/url": ends in "/blob/main/Kuvela.exe?raw=true"
-    QString projectPage;  // "project/page"
-    QString siteName;     // "project/site": the code-hosting site named in two messages
+    QString noticeUrl;    // setting::NoticeUrl: ends in "/blob/main/DRIVE.txt"
+    QString programUrl;   // setting::UpdateUrl: ends in "/blob/main/Kuvela.exe?raw=true"
+    QString projectPage;  // setting::ProjectPage
+    QString siteName;     // setting::ProjectSite: the code-hosting site named in two messages
     HttpOptions http;
 
     // The program's address defaults to the file beside the notice, the project page to

@@ -12,8 +12,8 @@ namespace kuvela {
 std::vector<QSize> announcementGrowth();
 
 // The stream of "Radyo 1" to "Radyo 4": stations 1, 2 and 4 on the first server, 3 on
-// port 6134 of the second. Servers are addresses with their scheme ("radio/server1",
-// "radio/server2"); "" when the station's server is not set.
+// port 6134 of the second. Servers are addresses with their scheme (setting::RadioServer1,
+// setting::RadioServer2); "" when the station's server is not set.
 QString radioStream(int station, const QString& server1, const QString& server2);
 
 } // namespace kuvela

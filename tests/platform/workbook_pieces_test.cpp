@@ -114,7 +114,7 @@ TEST(WorkbookPieces, BigSheetsReadAsFromTheStartAndSaveWithTheUnreadSheetUntouch
         Workbook wb = Workbook::open(file);
         if (!c.failure.isEmpty()) {
             const WorkbookError e = errorOf([&] { wb.sheet(QStringLiteral("Veri")); });
-            EXPECT_EQ(e.code(), WorkbookError::kTypeMismatch);
+            EXPECT_EQ(e.code(), error_no::TypeMismatch);
             EXPECT_TRUE(e.message().contains(c.failure)) << e.message().toStdString();
             EXPECT_TRUE(e.message().startsWith(QStringLiteral("büyük.xlsx dosyası okunamadı"))) << e.message().toStdString();
             continue;

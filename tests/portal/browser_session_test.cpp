@@ -13,7 +13,7 @@
 using namespace kuvela;
 using kuvela::test::FakePortal;
 using nlohmann::json;
-namespace be = browser_error;
+namespace be = error_no;
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 using namespace kuvela;
 using kuvela::test::FakePortal;
-namespace be = browser_error;
+namespace be = error_no;
 
 namespace {
 
@@ -347,7 +347,7 @@ TEST_F(OnCheckPage, WindowPicturesAndTheEnd)
     QFile file(fromPath(png));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(8).startsWith("\x89PNG"));
-    EXPECT_EQ(failureCode([&] { byId("hucre").screenshot(toPath(dir.path()) / "yok" / "a.png"); }), be::FileAccess);
+    EXPECT_EQ(failureCode([&] { byId("hucre").screenshot(toPath(dir.path()) / "yok" / "a.png"); }), be::PathFileAccess);
 
     // Quitting ends the driver and every browser process, and may be repeated.
     const std::vector<qint64> tree = driver().processTree();

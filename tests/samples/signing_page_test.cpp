@@ -66,7 +66,7 @@ TEST_F(SigningPageTest, PassesTheWarningTypesThePinFromTheSettingAndReportsAMiss
             imzaSayfasiniSur(session, SigningPageSettings::fromSettings());
             ADD_FAILURE() << "the missing card list went unnoticed";
         } catch (const WebDriverError& e) {
-            EXPECT_EQ(e.code(), browser_error::ElementNotFound) << e.fullMessage().toStdString();
+            EXPECT_EQ(e.code(), error_no::ElementNotFound) << e.fullMessage().toStdString();
         }
         // Attaching by the debugging port is recorded as passed over, not pretended.
         ASSERT_FALSE(session.skippedSteps().empty());

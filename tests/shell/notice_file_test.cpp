@@ -251,7 +251,7 @@ TEST_F(NoticeRoadTest, AStalledServerEndsInTheErrorRoadNotAHang)
     t.start();
     window_->indirOku();
     EXPECT_LT(t.elapsed(), 10000);
-    EXPECT_EQ(dialogs_->texts(), QStringList{failure(1002)});
+    EXPECT_EQ(dialogs_->texts(), QStringList{failure(1052)});
     EXPECT_TRUE(end_->requested());
 }
 
