@@ -120,6 +120,8 @@ private:
     void resetModeChoice();
     void chooseMode(bool received);
     void rebuildPanel2();
+    // A new report preview in place of the last one, when "İndirilirken Excel'de göster" is ticked.
+    DownloadReportPreview* newReportPreview();
 
     Form1& main_;
     DownloadReportPreview* preview_ = nullptr;

@@ -324,20 +324,19 @@ void IssuedRun::finish(DownloadReport& report)
         w_.setStatus(QStringLiteral("İndirme raporu kaydedilemedi: ") + *failed);
 }
 
-// A new report, shown while it fills when "İndirilirken Excel'de göster" is ticked.
-DownloadReportPreview* newReportPreview(Form3& w)
-{
-    if (w.reportPreview())
-        w.reportPreview()->deleteLater();
-    w.setReportPreview(nullptr);
-    if (w.Check4->isChecked()) {
-        w.setReportPreview(new DownloadReportPreview(&w));
-        w.reportPreview()->show();
-    }
-    return w.reportPreview();
-}
-
 } // namespace
+
+DownloadReportPreview* Form3::newReportPreview()
+{
+    if (preview_)
+        preview_->deleteLater();
+    preview_ = nullptr;
+    if (Check4->isChecked()) {
+        preview_ = new DownloadReportPreview(this);
+        preview_->show();
+    }
+    return preview_;
+}
 
 void Form3::Command2_Click()
 {
@@ -364,7 +363,7 @@ void Form3::Command2_Click()
     }
     progress(*this, 10);
     const bool resultCame = run.query();
-    DownloadReport report(newReportPreview(*this));
+    DownloadReport report(newReportPreview());
     progress(*this, 30);
     progress(*this, 35);
     run.readPages(report, resultCame);

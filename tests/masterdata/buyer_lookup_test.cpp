@@ -250,20 +250,26 @@ TEST_F(EarsivLookupTest, RefusalsInstitutionPersonUnknownNumberAndFailedSessions
     // stay off while it runs, and the answer is not the card's any more.
     {
         SCOPED_TRACE("type changed during the look-up");
-        portal->setScenario({{"lookup", kKnown}, {"lookupDelayMs", 600}, {"recordLookup", true}});
+        portal->setScenario({{"lookup", kKnown}, {"lookupDelayMs", 1500}, {"recordLookup", true}});
         portal->resetEvents();
         c.Option1->click();
         c.Text6->setText("0123456789");
         c.Text1->setText("ELLE YAZILAN");
         env.set("KUVELA_LOOKUP_VALUEWAITMS", "60000");
         bool changed = false, savesDuring = true;
-        later(100, [&] {
+        // Once the portal has been asked, however long the browser took to get there.
+        QTimer whenAsked;
+        QObject::connect(&whenAsked, &QTimer::timeout, [&] {
+            if (changed || portal->events("lookup").empty())
+                return;
             c.Option2->click();
             c.Text6->setText("0123456789");
             savesDuring = c.Command1->isEnabled() || c.Command4->isEnabled();
             changed = true;
         });
+        whenAsked.start(20);
         c.Command3->click();
+        whenAsked.stop();
         env.unset("KUVELA_LOOKUP_VALUEWAITMS");
         ASSERT_TRUE(changed);
         EXPECT_FALSE(savesDuring);
