@@ -56,8 +56,7 @@ bool browserGone(const WebDriverError& e)
 {
     if (e.code() == be::SessionClosed)
         return true;
-    static const char* const signs[] = {"not connected to DevTools", "chrome not reachable", "session deleted",
-                                        "target window already closed", "target frame detached"};
+    static const char* const signs[] = {"not connected to DevTools", "chrome not reachable", "session deleted"};
     for (const char* sign : signs)
         if (e.detail().contains(QLatin1String(sign)))
             return true;
