@@ -160,6 +160,8 @@ LoginOutcome BrowserSession::portalGiris(const BrowserStart& start, const QStrin
     }
     for (int i = 0; !present && i < how.extraPolls; ++i)
         present = elemanBekle(startPage, how.extraPollMs);
+    if (driver_.loss() != WebDriver::Loss::None)
+        stopRoad();
     out.loggedIn = present;
     if (!present && !how.goOnAtLimit) {
         if (feedback.status)
@@ -187,6 +189,8 @@ LoginOutcome BrowserSession::portalGiris(const BrowserStart& start, const QStrin
     if (!how.pageLink.isEmpty())
         attempt(QStringLiteral("sayfa bağlantısı \"%1\"").arg(how.pageLink),
                 [&] { click(Locator::linkText(how.pageLink)); });
+    if (driver_.loss() != WebDriver::Loss::None)
+        stopRoad();
     bekle(how.waitAfterPage);
     return out;
 }
@@ -201,7 +205,8 @@ bool BrowserSession::elemanBekle(const Locator& locator, int timeoutMs)
             if (!driver_.findAll(locator).empty())
                 return true;
         } catch (const WebDriverError& e) {
-            if (e.code() == be::SessionClosed || e.code() == be::DriverConnection)
+            if (e.code() == be::SessionClosed || e.code() == be::DriverConnection
+                || driver_.loss() != WebDriver::Loss::None)
                 return false;
         } catch (...) {
             return false;
@@ -242,8 +247,8 @@ bool BrowserSession::portalCikis()
             break;
         }
     }
-    const bool loggedOut = attempt(QStringLiteral("çıkış (id=gen__1008)"),
-                                   [&] { click(Locator::id(QStringLiteral("gen__1008"))); });
+    const bool loggedOut = record(QStringLiteral("çıkış (id=gen__1008)"),
+                                  [&] { click(Locator::id(QStringLiteral("gen__1008"))); });
     tarayiciKapat();
     return loggedOut;
 }
@@ -251,6 +256,28 @@ bool BrowserSession::portalCikis()
 void BrowserSession::tarayiciKapat() { driver_.quit(); }
 
 bool BrowserSession::attempt(const QString& what, const std::function<void()>& step)
+{
+    if (record(what, step))
+        return true;
+    endRoadIfLost();
+    return false;
+}
+
+void BrowserSession::endRoadIfLost()
+{
+    if (stopOnLoss_ && driver_.loss() != WebDriver::Loss::None)
+        stopRoad();
+}
+
+void BrowserSession::stopRoad()
+{
+    const WebDriverError loss = driver_.lossError();
+    qCInfo(lcBrowser).noquote() << "yol durdu:" << loss.fullMessage();
+    tarayiciKapat();
+    throw RoadStopped(loss);
+}
+
+bool BrowserSession::record(const QString& what, const std::function<void()>& step)
 {
     QString why;
     try {

@@ -1,6 +1,7 @@
 #pragma once
 // The one way the program drives a browser: each road opens its own session, works
 // through its pages with fixed waits and quits before it returns.
+#include "platform/clock.h"
 #include "platform/webdriver.h"
 
 #include <QString>
@@ -60,6 +61,14 @@ struct LoginOutcome {
     int attempts = 0; // `ys`
 };
 
+// A road's session was lost (WebDriver::Loss): the browser is already closed, and the
+// road ends here instead of passing over every step that is left.
+class RoadStopped : public WebDriverError {
+public:
+    explicit RoadStopped(const WebDriverError& loss) : WebDriverError(loss) {}
+    bool browserClosed() const { return code() == browser_error::SessionClosed; }
+};
+
 // A step skipped after the login: what it was and why it failed.
 struct SkippedStep {
     QString what;
@@ -107,8 +116,15 @@ public:
     void tarayiciKapat();
     bool isOpen() const;
 
-    // Runs a step of a road after the login: a failure is recorded and swallowed.
+    // Runs a step of a road after the login: a failure is recorded and swallowed, unless
+    // the session is lost and the road asked to stop then (RoadStopped).
     bool attempt(const QString& what, const std::function<void()>& step);
+    // From now on a lost session ends the road: attempt() and endRoadIfLost() throw
+    // RoadStopped. The login does so in any case, for its callers take its failures.
+    void stopRoadOnLoss() { stopOnLoss_ = true; }
+    // For a road's own catch of a failing step: throws RoadStopped when the session is
+    // lost and the road asked for it.
+    void endRoadIfLost();
     const std::vector<SkippedStep>& skippedSteps() const { return skipped_; }
 
     WebDriver& driver() { return driver_; }
@@ -123,8 +139,14 @@ public:
     static void bekle(int ms);
 
 private:
+    bool record(const QString& what, const std::function<void()>& step);
+    [[noreturn]] void stopRoad();
+
+    // The window keeps painting while the browser is waited for.
+    PaintingWait painting_;
     WebDriver driver_;
     std::vector<SkippedStep> skipped_;
+    bool stopOnLoss_ = false;
 };
 
 } // namespace kuvela

@@ -2,6 +2,7 @@
 
 #include "platform/paths.h"
 #include "platform/road_timing.h"
+#include "platform/settings.h"
 #include "platform/webdriver_actions.h"
 #include "platform/webdriver_fast.h"
 #include "platform/webdriver_http.h"
@@ -48,6 +49,18 @@ QString textOf(const json& v)
     if (v.is_number())
         return QString::number(v.get<double>());
     return {};
+}
+
+// The driver's words when the browser under it has gone away.
+bool browserGone(const WebDriverError& e)
+{
+    if (e.code() == be::SessionClosed)
+        return true;
+    static const char* const signs[] = {"not connected to DevTools", "chrome not reachable", "session deleted"};
+    for (const char* sign : signs)
+        if (e.detail().contains(QLatin1String(sign)))
+            return true;
+    return false;
 }
 
 std::string pathPart(const QString& s) { return QUrl::toPercentEncoding(s).toStdString(); }
@@ -167,6 +180,8 @@ WebDriver::~WebDriver() { quit(); }
 void WebDriver::start(const ChromeOptions& given)
 {
     quit();
+    loss_ = Loss::None;
+    timeoutsInRow_ = 0;
     ChromeOptions options = given;
     if (options.headless && options.userDataDir.isEmpty()) {
         profile_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/kuvela-browser-XXXXXX"));
@@ -208,7 +223,8 @@ void WebDriver::start(const ChromeOptions& given)
 
 void WebDriver::quit() noexcept
 {
-    if (!session_.empty() && process_ && process_->isRunning()) {
+    // A lost session would only make the question wait; ending the driver ends its browser.
+    if (!session_.empty() && process_ && process_->isRunning() && loss_ == Loss::None) {
         try {
             process_->http().call("DELETE", "/session/" + session_, nullptr, 15000);
         } catch (...) {
@@ -233,15 +249,48 @@ std::vector<qint64> WebDriver::processTree() const
     return process_ ? process_->processTree() : std::vector<qint64>{};
 }
 
+long WebDriver::commandTimeoutMs()
+{
+    return std::max(1, Settings::forProgram().intValue(QStringLiteral("browser/commandTimeoutMs"), 45000));
+}
+
+WebDriverError WebDriver::lossError() const
+{
+    if (loss_ == Loss::Unresponsive)
+        return WebDriverError(be::DriverTimeout, QStringLiteral("Portal yanıt vermiyor."));
+    return WebDriverError(be::SessionClosed, QStringLiteral("Tarayıcı kapanmış."));
+}
+
 json WebDriver::command(const char* method, const std::string& path, const json& body, long timeoutMs)
 {
+    if (loss_ != Loss::None)
+        throw lossError();
     if (session_.empty() || !process_)
         throw WebDriverError(be::SessionClosed, QStringLiteral("Tarayıcı açık değil."));
     try {
-        return process_->http().call(method, "/session/" + session_ + path, body, timeoutMs);
+        json value = process_->http().call(method, "/session/" + session_ + path, body,
+                                           timeoutMs > 0 ? timeoutMs : commandTimeoutMs());
+        timeoutsInRow_ = 0;
+        return value;
     } catch (const json::exception& e) {
+        timeoutsInRow_ = 0;
         throw WebDriverError(be::CommandFailed, QStringLiteral("Tarayıcı komutu yerine getirilemedi."), {},
                              QString::fromUtf8(e.what()));
+    } catch (const WebDriverError& e) {
+        if (e.code() == be::DriverTimeout) {
+            // One slow answer is waited out; a second in a row is a page that stands still.
+            if (++timeoutsInRow_ >= 2) {
+                loss_ = Loss::Unresponsive;
+                throw lossError();
+            }
+            throw;
+        }
+        timeoutsInRow_ = 0;
+        if (browserGone(e) || (e.code() == be::DriverConnection && !process_->alive())) {
+            loss_ = Loss::Closed;
+            throw lossError();
+        }
+        throw;
     }
 }
 

@@ -107,9 +107,20 @@ public:
     void moveWindow(int x, int y);
     QRect windowRect();
 
-    // One command of the open session: path after "/session/<id>".
+    // One command of the open session: path after "/session/<id>". timeoutMs 0: the
+    // setting "browser/commandTimeoutMs".
     nlohmann::json command(const char* method, const std::string& path, const nlohmann::json& body = nullptr,
-                           long timeoutMs = 45000);
+                           long timeoutMs = 0);
+
+    // A session is lost for good when the browser or its driver is gone, or when two
+    // commands in a row ran out of their time limit (the page stands still). From then
+    // on every command fails at once with the same error, and quit() asks nothing more.
+    enum class Loss { None, Unresponsive, Closed };
+    Loss loss() const { return loss_; }
+    // The failure every command of a lost session gives.
+    WebDriverError lossError() const;
+    // Each command's time limit: the setting "browser/commandTimeoutMs", 45 s unless set.
+    static long commandTimeoutMs();
 
     // Ends every open session, for the program's exit.
     static void quitAll() noexcept;
@@ -118,6 +129,8 @@ private:
     std::unique_ptr<DriverProcess> process_;
     std::unique_ptr<QTemporaryDir> profile_;
     std::string session_;
+    int timeoutsInRow_ = 0;
+    Loss loss_ = Loss::None;
 };
 
 // The loaded page printed as a PDF (W3C "Print Page": A4, no background); the bytes of

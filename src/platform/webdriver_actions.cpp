@@ -29,10 +29,13 @@ void performCompleteActions(WebDriver& driver, const json& sources)
 {
     try {
         driver.command("POST", "/actions", {{"actions", sources}});
-    } catch (...) {
-        try {
-            driver.command("DELETE", "/actions");
-        } catch (...) {
+    } catch (const WebDriverError& e) {
+        // A page that did not answer in time would only keep the release waiting as well.
+        if (e.code() != browser_error::DriverTimeout && driver.loss() == WebDriver::Loss::None) {
+            try {
+                driver.command("DELETE", "/actions");
+            } catch (...) {
+            }
         }
         throw;
     }

@@ -10,6 +10,9 @@ namespace kuvela {
 
 class WebDriverHttp;
 
+// True while pid names a live process (a zombie counts as ended).
+bool processAlive(qint64 pid);
+
 class DriverProcess {
 public:
     DriverProcess();
@@ -20,6 +23,8 @@ public:
     // Starts the driver and waits until it answers; throws WebDriverError.
     void start(const QString& program, int readyTimeoutMs = 15000);
     bool isRunning() const;
+    // The driver's process is there, whatever QProcess has yet to notice.
+    bool alive() const { return processAlive(launched_); }
     // "http://127.0.0.1:<port>"
     const std::string& baseUrl() const { return base_; }
     WebDriverHttp& http() { return *http_; }
@@ -41,7 +46,4 @@ private:
 
 // The processes below pid, children first found first (Linux; empty elsewhere).
 std::vector<qint64> descendantProcesses(qint64 pid);
-// True while pid names a live process (a zombie counts as ended).
-bool processAlive(qint64 pid);
-
 } // namespace kuvela

@@ -12,7 +12,6 @@
 #include "portal/form1_portal_state.h"
 #include "portal/form1_upload_road.h"
 #include "portal/invoice_page_fill.h"
-#include "shell/twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,13 +44,6 @@ enum class Col { Ettn = 1, Difference = 8, Status = 10 };
 void appendLog(Form1& f, const QString& line)
 {
     f.Text28->setPlainText(f.Text28->toPlainText() + u'\n' + line);
-}
-
-void showPanel(Form1& f)
-{
-    f.Frame26->move(twipsToPixels(1800), twipsToPixels(3600));
-    f.Frame26->show();
-    f.Frame26->raise();
 }
 
 portal::BulkSettings runSettings(Form1& f)
@@ -108,7 +100,7 @@ QString slashDate(const QString& text)
 
 class BulkRun {
 public:
-    explicit BulkRun(Form1& f) : f_(f), ps_(f.state<PortalState>()) {}
+    explicit BulkRun(Form1& f) : f_(f), ps_(f.state<PortalState>()) { session_.stopRoadOnLoss(); }
     void run();
 
 private:
@@ -126,6 +118,8 @@ private:
     Next create(int number);
     void endRoad(int handled);
     void failureRoad(const QString& description);
+    // The session was lost on invoice `number` (0: before the first).
+    void stoppedRoad(int number, const RoadStopped& e);
 
     Form1& f_;
     PortalState& ps_;
@@ -147,6 +141,9 @@ bool BulkRun::login()
         outcome = session_.portalGiris(BrowserStart::bulkUpload(uploadDownloadFolder(f_)), f_.user->text(), f_.pass->text(),
                                        how, {[this](const QString& s) { f_.setPanel(7, s); },
                                              [this](int p) { f_.setProgress(p); }, [this] { checkTaxpayer(); }});
+    } catch (const RoadStopped& e) {
+        stoppedRoad(0, e);
+        return false;
     } catch (const WebDriverError& e) {
         why = e.fullMessage();
     }
@@ -183,7 +180,7 @@ bool BulkRun::readWorkbook()
     if (const auto refusal = portal::checkBulkTitles(sheet_, lineGrid(f_))) {
         msgBox(*refusal, MsgIcon::Exclamation);
         session_.portalCikis();
-        showPanel(f_);
+        showUploadPanel(f_);
         f_.Text6->clear();
         return false;
     }
@@ -240,7 +237,8 @@ BulkRun::Next BulkRun::upload(int number)
     f_.portalTotal->clear();
     const QString total = portal::fillInvoicePage(
         session_, page, windowInvoice(f_),
-        {[this](int p) { f_.setProgress(p); }, [](const QString& message) { msgBox(message, MsgIcon::Exclamation); }},
+        {[this](int p) { f_.setProgress(p); }, [](const QString& message) { msgBox(message, MsgIcon::Exclamation); },
+         [this](const QString& stage) { f_.setPanel(7, stage); }},
         wait_, portal::PageFillRoad::bulkUpload());
     f_.portalTotal->setText(total);
 
@@ -250,7 +248,7 @@ BulkRun::Next BulkRun::upload(int number)
     const bool compared = portal::totalsCompared(total, f_.checkTotal->text());
     f_.setPanel(7, portal::uploadDoneText(int(session_.skippedSteps().size() - skippedBefore), compared));
     session_.attempt(QStringLiteral("tarayıcı penceresini taşıma"), [&] { session_.driver().moveWindow(0, 600); });
-    showPanel(f_);
+    showUploadPanel(f_);
     f_.Command50->show();
 
     const QString difference = portal::queueDifference(total, f_.checkTotal->text());
@@ -281,7 +279,7 @@ BulkRun::Next BulkRun::upload(int number)
     case portal::RunAnswer::Create:
         return create(number);
     case portal::RunAnswer::Cancel:
-        showPanel(f_);
+        showUploadPanel(f_);
         setCell(f_, number, Col::Status, portal::cancelledStatus());
         return Next::Go;
     case portal::RunAnswer::End:
@@ -320,13 +318,14 @@ QString BulkRun::resultText()
     try {
         return session_.find(Locator::xpath(portal::fixed::PopupMessage)).text();
     } catch (const std::exception&) {
+        session_.endRoadIfLost();
         return {};
     }
 }
 
 BulkRun::Next BulkRun::create(int number)
 {
-    showPanel(f_);
+    showUploadPanel(f_);
     closeStaleResult();
     // Should it still stand there, its words are not this invoice's answer.
     const QString stale = resultText();
@@ -376,7 +375,7 @@ void BulkRun::endRoad(int handled)
     appendLog(f_, portal::handledLog(handled));
     appendLog(f_, end);
     f_.setPanel(7, end + portal::skippedNote(skipped));
-    showPanel(f_);
+    showUploadPanel(f_);
     f_.Text6->clear();
 }
 
@@ -388,8 +387,23 @@ void BulkRun::failureRoad(const QString& description)
     f_.setPanel(7, portal::failureStatus(description));
     session_.tarayiciKapat();
     hideRunButtons(f_);
-    showPanel(f_);
+    showUploadPanel(f_);
     f_.Text6->clear();
+}
+
+// The invoices already created stay so; the one on the way and those after it wait
+// for another run.
+void BulkRun::stoppedRoad(int number, const RoadStopped& e)
+{
+    const QString text = portal::roadStoppedText(e.browserClosed());
+    if (number > 0)
+        setCell(f_, number, Col::Status, portal::notUploadedStatus(e.browserClosed()));
+    appendLog(f_, text);
+    f_.setPanel(7, text);
+    hideRunButtons(f_);
+    showUploadPanel(f_);
+    f_.Text6->clear();
+    msgBox(text, MsgIcon::Exclamation);
 }
 
 void BulkRun::run()
@@ -410,6 +424,9 @@ void BulkRun::run()
         QString why;
         try {
             next = invoice(number, row);
+        } catch (const RoadStopped& e) {
+            stoppedRoad(number, e);
+            break;
         } catch (const std::exception& e) {
             why = QString::fromUtf8(e.what());
         }

@@ -10,7 +10,6 @@
 #include "portal/form1_portal_state.h"
 #include "portal/form1_upload_road.h"
 #include "portal/invoice_page_fill.h"
-#include "shell/twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,7 +63,7 @@ void prepare(Form1& f)
 }
 
 // Step 29: the one row of the log.
-void writeQueueRow(Form1& f, const QString& ettn)
+void writeQueueRow(Form1& f, const QString& ettn, const QString& status = portal::draftWaitsStatus())
 {
     f.ListView3->clear();
     f.Command31->hide();
@@ -77,12 +76,26 @@ void writeQueueRow(Form1& f, const QString& ettn)
     row.name = f.Text19->text();
     row.address = f.Text2->text();
     row.amount = portal::queueAmount(f.checkTotal->text());
-    row.difference = portal::queueDifference(f.portalTotal->text(), f.checkTotal->text());
-    row.status = portal::draftWaitsStatus();
+    // Nothing was compared on a page that never took the invoice.
+    if (status == portal::draftWaitsStatus())
+        row.difference = portal::queueDifference(f.portalTotal->text(), f.checkTotal->text());
+    row.status = status;
     auto* item = new QTreeWidgetItem(f.ListView3, row.cells());
     Q_UNUSED(item);
     f.setHeader();
-    f.Text28->setPlainText(portal::draftLoadedLog());
+    f.Text28->setPlainText(status == portal::draftWaitsStatus() ? portal::draftLoadedLog() : QString());
+}
+
+// The portal stood still or the browser went away: the browser is closed, the invoice
+// stays on the window, and one message says that nothing went up.
+void showStopped(Form1& f, const RoadStopped& e, const QString& ettn)
+{
+    const QString text = portal::roadStoppedText(e.browserClosed());
+    writeQueueRow(f, ettn, portal::notUploadedStatus(e.browserClosed()));
+    f.Text28->setPlainText(text);
+    f.setPanel(7, text);
+    showUploadPanel(f);
+    msgBox(text, MsgIcon::Exclamation);
 }
 
 } // namespace
@@ -117,12 +130,16 @@ void Form1::Command12_Click()
     portal::RoadWaits wait;
 
     BrowserSession session;
+    session.stopRoadOnLoss();
     const PortalLogin how = PortalLogin::singleUpload();
     LoginOutcome login;
     try {
         login = session.portalGiris(BrowserStart::singleUpload(uploadDownloadFolder(*this)), user->text(), pass->text(), how,
                                     {[this](const QString& s) { setPanel(7, s); },
                                      [this](int p) { setProgress(p); }});
+    } catch (const RoadStopped& e) {
+        showStopped(*this, e, QString());
+        return;
     } catch (const WebDriverError& e) {
         // The waiting text would say the login still runs.
         setPanel(7, e.fullMessage());
@@ -133,10 +150,10 @@ void Form1::Command12_Click()
         return;
     ys = QString::number(login.attempts);
 
+    QString ettn;
     try {
         // The page's own numbering, so that every field is found where this page put it.
         const portal::PageMap page{portal::baseIdOr1026(portal::readDateContainerId(session, 10, 50, wait))};
-        QString ettn;
         QString taxpayer;
         session.attempt(QStringLiteral("ETTN okuma ") + page.gen(portal::offset::Ettn),
                         [&] { ettn = session.find(Locator::id(page.gen(portal::offset::Ettn))).text(); });
@@ -151,7 +168,8 @@ void Form1::Command12_Click()
         const QString total = portal::fillInvoicePage(
             session, page, pageInput(*this),
             {[this](int p) { setProgress(p); },
-             [](const QString& message) { msgBox(message, MsgIcon::Exclamation); }},
+             [](const QString& message) { msgBox(message, MsgIcon::Exclamation); },
+             [this](const QString& stage) { setPanel(7, stage); }},
             wait);
         portalTotal->setText(total);
 
@@ -166,9 +184,7 @@ void Form1::Command12_Click()
         ps.lastFixedWaitsMs = wait.totalMs() + how.waitBeforeMenu + how.waitBeforePage + how.waitAfterPage;
 
         session.attempt(QStringLiteral("tarayıcı penceresini taşıma"), [&] { session.driver().moveWindow(0, 600); });
-        Frame26->move(twipsToPixels(1800), twipsToPixels(3600));
-        Frame26->show();
-        Frame26->raise();
+        showUploadPanel(*this);
         // An invoice whose total could not be compared is never called a success.
         const QString alert =
             compared ? QStringLiteral("Kuvela v%1 fatura bilgilerini başarıyla yükledi. Kaydetmek istiyorsanız "
@@ -194,6 +210,8 @@ void Form1::Command12_Click()
         const QString end = loggedOut ? kLoggedOut : portal::notLoggedOutText();
         Text28->setPlainText(skippedLog.isEmpty() ? end : end + u'\n' + skippedLog);
         setPanel(7, end + portal::skippedNote(int(skippedInUpload)) + portal::uncomparedNote(compared));
+    } catch (const RoadStopped& e) {
+        showStopped(*this, e, ettn);
     } catch (const std::exception& e) {
         // Nothing after the login may end the program; the session quits with the road.
         msgBox(QString::fromUtf8(e.what()), MsgIcon::Critical);

@@ -4,6 +4,7 @@
 #include "invoice/form1_editor_type.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "shell/twips.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -33,6 +34,13 @@ portal::InvoicePageInput windowInvoice(Form1& f)
     in.grid = lineGrid(f);
     in.note = f.Text6->toPlainText();
     return in;
+}
+
+void showUploadPanel(Form1& f)
+{
+    f.Frame26->move(twipsToPixels(1800), twipsToPixels(3600));
+    f.Frame26->show();
+    f.Frame26->raise();
 }
 
 QString uploadDownloadFolder(const Form1& f)

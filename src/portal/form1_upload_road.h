@@ -19,6 +19,9 @@ inline const QString kKararQuit = QStringLiteral("QUIT");
 // pressed or the window is being closed (which sets `windowClosing`).
 void waitForUploadAnswer(Form1& f, bool& windowClosing);
 
+// Frame26 placed where both uploads show it, at 1800, 3600 twips, and shown.
+void showUploadPanel(Form1& f);
+
 // The window's header, buyer and lines as the page fill types them (no return references).
 portal::InvoicePageInput windowInvoice(Form1& f);
 

@@ -3,6 +3,8 @@
 #include "invoice/invoice_type.h"
 #include "invoice/return_references.h"
 
+#include <algorithm>
+
 namespace kuvela::portal {
 
 namespace {
@@ -175,6 +177,7 @@ void PageFiller::taxesAndReturns(const InvoicePageInput& in)
                 try {
                     close();
                 } catch (const std::exception&) {
+                    s_.endRoadIfLost();
                 }
             }
         }
@@ -228,7 +231,14 @@ void PageFiller::lines(const InvoicePageInput& in)
 
     using K = WalkAction::Kind;
     const std::vector<LineElement> elements = sortedLineElements(readLineElements(s_, page_));
+    int shownLine = 0;
     for (const WalkAction& a : planLineWalk(elements, in.grid, in.kind)) {
+        if (a.line != shownLine) {
+            shownLine = a.line;
+            progress(lineTypingProgress(a.line, lines));
+            if (feedback_.status)
+                feedback_.status(lineTypingText(a.line, lines));
+        }
         if (a.kind == K::Wait) {
             wait_(a.ms);
             continue;
@@ -268,6 +278,18 @@ void PageFiller::note(const QString& text)
 
 } // namespace
 
+QString lineTypingText(int line, int lines)
+{
+    return QStringLiteral("Satır %1 / %2 yazılıyor...").arg(line).arg(lines);
+}
+
+int lineTypingProgress(int line, int lines)
+{
+    if (lines <= 0)
+        return 80;
+    return 80 + 20 * (std::clamp(line, 1, lines) - 1) / lines;
+}
+
 void RoadWaits::operator()(int ms)
 {
     total_ += ms;
@@ -287,6 +309,7 @@ std::optional<QString> readDateContainerId(BrowserSession& session, int tries, i
                 nlohmann::json::array({Locator::className(fixed::DateContainerClass).toW3C().second}));
             id = found.is_string() ? QString::fromStdString(found.get<std::string>()) : QString();
         } catch (const std::exception&) {
+            session.endRoadIfLost();
             id.clear();
         }
         if (!id.isEmpty())

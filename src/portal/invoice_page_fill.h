@@ -34,7 +34,13 @@ struct InvoicePageInput {
 struct PageFillFeedback {
     std::function<void(int)> progress;                  // ProgressBar1
     std::function<void(const QString&)> portalMessage;  // the portal's pop-up text, for a warning box
+    std::function<void(const QString&)> status;         // panel 7, while the lines are typed
 };
+
+// Panel 7 while a line is typed: "Satır 37 / 120 yazılıyor...".
+QString lineTypingText(int line, int lines);
+// ProgressBar1 while that line is typed: from 80 towards 100, line by line.
+int lineTypingProgress(int line, int lines);
 
 // Where the bulk run fills a page otherwise than the single upload.
 struct PageFillRoad {

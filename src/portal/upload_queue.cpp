@@ -35,6 +35,21 @@ QString cancelledStatus() { return QStringLiteral("Vazgeçildi"); }
 QString createdStatus() { return QStringLiteral("GIB SERİ NO OLUŞTU"); }
 QString uncomparedStatus() { return QStringLiteral("Portal toplamı okunamadı. Kaydedilmedi !"); }
 
+QString notUploadedStatus(bool browserClosed)
+{
+    return browserClosed ? QStringLiteral("Yüklenmedi - tarayıcı kapandı")
+                         : QStringLiteral("Yüklenmedi - portal yanıt vermiyor");
+}
+
+QString roadStoppedText(bool browserClosed)
+{
+    return browserClosed
+               ? QStringLiteral("Tarayıcı kapandı! Fatura yüklenmedi, portalda bir şey oluşturulmadı. "
+                                "Faturayı yeniden yükleyebilirsiniz.")
+               : QStringLiteral("Portal yanıt vermiyor! Fatura yüklenmedi, portalda bir şey oluşturulmadı. "
+                                "Daha sonra tekrar deneyiniz.");
+}
+
 QString queueAmount(const QString& checkTotal)
 {
     const std::optional<Decimal> total = regionalConvert(checkTotal);

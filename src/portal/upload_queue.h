@@ -31,6 +31,10 @@ QString overLimitStatus();     // "Limit üzerinde Toplam Farkı var. Kaydedilme
 QString cancelledStatus();     // "Vazgeçildi"
 QString createdStatus();       // "GIB SERİ NO OLUŞTU"
 QString uncomparedStatus();    // bulk run: the totals could not be compared; not created
+// The road stopped on this invoice: the portal stood still or the browser went away.
+QString notUploadedStatus(bool browserClosed);  // "Yüklenmedi - portal yanıt vermiyor"
+// The road's one message then, for the box, panel 7 and the log.
+QString roadStoppedText(bool browserClosed);
 
 // "Tutar": the program's total with two decimals, grouped ("221,4" gives "221,40");
 // empty when it is no number.

@@ -23,6 +23,11 @@
     request("POST", "/__event", event);
   };
 
+  // The page waits for a slow server: nothing in it answers meanwhile.
+  Portal.hold = function (ms) {
+    request("GET", "/__hold?ms=" + ms);
+  };
+
   // ---- small DOM helpers -------------------------------------------------------------
 
   Portal.el = function (tag, attrs, children) {
@@ -237,6 +242,13 @@
     function select(list, chosen) { return cell(options(Portal.el("select"), list, chosen)); }
 
     row.name = input();
+    var held = false;
+    row.name.addEventListener("focus", function () {
+      if (held || cfg.holdAtLine !== form.rows.indexOf(row) + 1) return;
+      if (cfg.holdOnPage && cfg.holdOnPage !== pageOrdinal) return;
+      held = true;
+      Portal.hold(cfg.holdMs);
+    });
     row.qty = input();
     row.unit = select([["", "Seçiniz"]].concat(pairs(cfg.units)), "");
     row.price = input();

@@ -91,6 +91,12 @@ DEFAULTS = {
     "popupTextLagMs": 0,
     "popupCloseMisses": 0,
     "idJumpPerPage": 0,
+    # A page that stands still: the first click into the name of line holdAtLine holds
+    # its answer holdMs (the page waits for the server, as one whose server stopped);
+    # on the invoice page of that ordinal only, when holdOnPage is set.
+    "holdAtLine": 0,
+    "holdOnPage": 0,
+    "holdMs": 0,
 }
 
 TYPES = {".html": "text/html; charset=utf-8", ".aspx": "text/html; charset=utf-8", ".js": "application/javascript; charset=utf-8",
@@ -164,6 +170,8 @@ def handler_for(portal):
                 return self.reply_json(portal.scenario())
             if path == "/__events":
                 return self.reply_json(portal.recorded())
+            if path == "/__hold":
+                return self.hold(urlsplit(self.path).query)
             if path == "/download":
                 return downloads.serve(self, portal, urlsplit(self.path).query)
             if path == "/":
@@ -175,6 +183,16 @@ def handler_for(portal):
                 body = f.read()
             ctype = TYPES.get(os.path.splitext(target)[1].lower(), "application/octet-stream")
             self.reply(200, body, ctype)
+
+        def hold(self, query):
+            ms = 0
+            for part in query.split("&"):
+                if part.startswith("ms="):
+                    ms = int(part[3:] or 0)
+            portal.record({"type": "holdStarted", "ms": ms})
+            time.sleep(ms / 1000.0)
+            portal.record({"type": "holdEnded"})
+            self.reply(204)
 
         def do_POST(self):
             path = urlsplit(self.path).path

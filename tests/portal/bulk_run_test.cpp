@@ -2,8 +2,10 @@
 // invoice to the fake portal in real headless chromium.
 #include "portal/bulk_run.h"
 #include "portal/bulk_run_fixture.h"
+#include "portal/upload_queue.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -344,6 +346,38 @@ TEST_F(BulkRunTest, AWorkbookChangedAfterQueueingStopsTheRunAndLogsOut)
     EXPECT_TRUE(portal->events("created").empty());
     EXPECT_EQ(portal->events("logout").size(), 1u);
     EXPECT_TRUE(browserProcessesOfThisTest().empty());
+
+    // The second invoice's page stands still: the run ends there, in bounded time, with
+    // one message; the first invoice stays created, the rest wait for another run.
+    portal->resetEvents();
+    dialogs->clear();
+    writeRows(fiveRows());
+    form->Command43_Click();
+    form->Check4->setChecked(true);
+    portal->setScenario({{"holdOnPage", 2}, {"holdAtLine", 1}, {"holdMs", 600000}});
+    // A short limit once the first invoice is up, past the login a busy machine slows.
+    ScopedEnv limit;
+    QTimer shorten;
+    QObject::connect(&shorten, &QTimer::timeout, [&] {
+        if (form->panelText(7).startsWith(portal::uploadedText(3, 1)))
+            limit.set("KUVELA_BROWSER_COMMANDTIMEOUTMS", QStringLiteral("4000"));
+    });
+    shorten.start(20);
+    QElapsedTimer road;
+    road.start();
+    form->Command31->click();
+    shorten.stop();
+    EXPECT_LT(road.elapsed(), 60000);
+    const QString stopped = portal::roadStoppedText(false);
+    EXPECT_EQ(dialogs->texts(), QStringList{stopped});
+    EXPECT_EQ(statuses(), (QStringList{kCreated, portal::notUploadedStatus(false), QStringLiteral("Yükleme bekliyor")}));
+    EXPECT_TRUE(form->Text28->toPlainText().endsWith(u'\n' + stopped)) << s(form->Text28->toPlainText());
+    EXPECT_EQ(form->panelText(7), stopped);
+    EXPECT_EQ(portal->events("created").size(), 1u);
+    EXPECT_EQ(portal->events("holdStarted").size(), 1u);
+    EXPECT_TRUE(end->codes.empty());
+    EXPECT_TRUE(form->Command50->isHidden());
+    EXPECT_TRUE(browserProcessesGone());
 }
 
 } // namespace

@@ -6,17 +6,22 @@
 
 #include "invoice/form2.h"
 #include "portal/invoice_page_fill.h"
+#include "portal/upload_queue.h"
 #include "platform/webdriver_process.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QProgressBar>
 #include <csignal>
 #include <iostream>
+#include <optional>
 
 using namespace kuvela;
 using namespace kuvela::test;
@@ -446,6 +451,127 @@ TEST_F(UploadWindowTest, IdsPastTenThousandAreFollowedAndABrowserClosedByHandIsN
     EXPECT_EQ(form->Text28->toPlainText(), QStringLiteral("Portaldan çıkış yapılamadı; tarayıcı kapatıldı."));
     EXPECT_NE(form->panelText(7), kLoggedOut);
     EXPECT_TRUE(browserProcessesGone());
+
+    // Three lines, the page holding its answer to the second one's first click. The
+    // window paints all along and names the line; one answer past the time limit is
+    // passed over, a page that stands still or a browser that goes away ends the road.
+    struct Case {
+        const char* what;
+        const char* limitMs;  // each driver command's time limit from line 1 on; null: as set
+        int holdMs;
+        bool killBrowser;     // when line 2 is on the way
+        std::optional<bool> endsClosed;  // nothing: the road goes on
+    };
+    const Case cases[] = {
+        {"one answer held past the limit", "4000", 6000, false, std::nullopt},
+        {"the page stands still for good", "4000", 600000, false, false},
+        {"the browser killed while line 2 is typed", nullptr, 600000, true, true},
+        {"uploaded again after that, nothing held", nullptr, 0, false, std::nullopt},
+    };
+    const QString line2 = portal::lineTypingText(2, 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A short limit only once the login is behind, which a busy machine may slow.
+        ScopedEnv limit;
+        portal->setScenario({{"holdAtLine", c.holdMs > 0 ? 2 : 0}, {"holdMs", c.holdMs}});
+        portal->resetEvents();
+        invoice(0, kDeniz);
+        for (const char* name : {"Vida", "Somun", "Pul"})
+            line(satisLine(QString::fromUtf8(name), "2", QStringLiteral("Adet"), "100", "0", "18"));
+        const QString buyer = form->Text19->text();
+        dialogs->clear();
+        struct Tick {
+            qint64 at;
+            QString panel;
+            int bar;
+        };
+        std::vector<Tick> ticks;
+        QTimer sample;
+        QObject::connect(&sample, &QTimer::timeout, [&] {
+            ticks.push_back({QDateTime::currentMSecsSinceEpoch(), form->panelText(7), form->ProgressBar1->value()});
+            if (c.limitMs && ticks.back().panel == portal::lineTypingText(1, 3))
+                limit.set("KUVELA_BROWSER_COMMANDTIMEOUTMS", QString::fromLatin1(c.limitMs));
+            if (c.killBrowser && ticks.back().panel == line2 && !browserProcessesOfThisTest().empty())
+                closeBrowserByHand();
+        });
+        sample.start(20);
+        QElapsedTimer road;
+        road.start();
+        upload([this] { safeExit(); });
+        const qint64 tookMs = road.elapsed();
+        sample.stop();
+        std::cout << "[ timing ] " << c.what << ": " << tookMs << " ms\n";
+
+        // Each line named as it is typed, the bar moving from 80 towards 100 with it.
+        int lastBar = 0;
+        bool line2Shown = false;
+        for (const Tick& t : ticks) {
+            for (int l = 1; l <= 3; ++l)
+                if (t.panel == portal::lineTypingText(l, 3)) {
+                    EXPECT_EQ(t.bar, portal::lineTypingProgress(l, 3)) << s(t.panel);
+                    EXPECT_GE(t.bar, lastBar);
+                    lastBar = t.bar;
+                }
+            line2Shown = line2Shown || t.panel == line2;
+        }
+        EXPECT_TRUE(line2Shown) << s(form->panelText(7)) << '\n' << s(dialogs->texts().join('\n'));
+        EXPECT_EQ(portal::lineTypingProgress(2, 3), 86);
+        // While the page held its answer the window went on painting, showing line 2.
+        const auto started = portal->events("holdStarted");
+        const auto ended = portal->events("holdEnded");
+        if (c.holdMs > 0 && c.holdMs < 10000) {
+            ASSERT_EQ(started.size(), 1u);
+            ASSERT_EQ(ended.size(), 1u);
+            const qint64 from = started[0]["time"].get<qint64>();
+            const qint64 to = ended[0]["time"].get<qint64>();
+            qint64 previous = from;
+            int during = 0;
+            for (const Tick& t : ticks) {
+                if (t.at < from || t.at > to)
+                    continue;
+                ++during;
+                EXPECT_LT(t.at - previous, 1000);
+                EXPECT_EQ(t.panel, line2);
+                previous = t.at;
+            }
+            EXPECT_LT(to - previous, 1000);
+            EXPECT_GT(during, 10);
+        }
+
+        if (!c.endsClosed) {
+            // Goes on as on a portal that answers: the page right, the draft waiting.
+            ASSERT_TRUE(waited) << s(form->panelText(7)) << '\n' << s(dialogs->texts().join('\n'));
+            const json page = loggedOutForm();
+            ASSERT_TRUE(page.is_object());
+            expectRowsAreTheGrid(page["rows"], lineGrid(*form));
+            EXPECT_EQ(queueRow()[10], kDraftWaits);
+            EXPECT_EQ(queueRow()[8], "0,00");
+            // The held click, past its limit, is the step passed over.
+            EXPECT_EQ(skipped().contains(QStringLiteral("(satır 2, sütun 1)")), c.holdMs > 0) << s(skipped());
+            EXPECT_TRUE(browserProcessesGone());
+            continue;
+        }
+        // Ended at once with one message: nothing went up, the invoice stays on the window.
+        const bool closed = *c.endsClosed;
+        EXPECT_FALSE(waited);
+        // Bounded: a busy machine may be slow, a road passing over every step far slower.
+        EXPECT_LT(tookMs, 60000);
+        EXPECT_EQ(dialogs->texts(), QStringList{portal::roadStoppedText(closed)});
+        EXPECT_EQ(form->panelText(7), portal::roadStoppedText(closed));
+        EXPECT_EQ(form->Text28->toPlainText(), portal::roadStoppedText(closed));
+        ASSERT_EQ(form->ListView3->topLevelItemCount(), 1);
+        EXPECT_EQ(queueRow()[10], portal::notUploadedStatus(closed));
+        EXPECT_EQ(queueRow()[8], QString());
+        EXPECT_TRUE(portal->events("logout").empty());
+        EXPECT_EQ(lineGrid(*form).rowCount(), 3);
+        EXPECT_EQ(form->Text19->text(), buyer);
+        EXPECT_FALSE(form->Frame26->isHidden());
+        EXPECT_TRUE(form->Command50->isHidden());
+        EXPECT_TRUE(form->Command12->isEnabled());
+        EXPECT_FALSE(form->state<PortalState>().uploadRunning);
+        EXPECT_TRUE(browserProcessesGone());
+        form->Command55->click();
+    }
 }
 
 TEST_F(UploadWindowTest, APageThatAddsNoRowsIsTriedBoundedlyAndClosingTheWindowLogsOut)
