@@ -66,7 +66,7 @@ struct LoginOutcome {
 class RoadStopped : public WebDriverError {
 public:
     explicit RoadStopped(const WebDriverError& loss) : WebDriverError(loss) {}
-    bool browserClosed() const { return code() == browser_error::SessionClosed; }
+    bool browserClosed() const { return code() == error_no::SessionClosed; }
 };
 
 // A step skipped after the login: what it was and why it failed.

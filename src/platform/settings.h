@@ -83,6 +83,8 @@ inline constexpr SettingKey MailTimeout{"mail/timeout", "120", C::Trimmed};
 inline constexpr SettingKey HttpConnectTimeout{"http/connect_timeout", "15", C::Trimmed};
 inline constexpr SettingKey HttpTimeout{"http/timeout", "120", C::Trimmed};
 inline constexpr SettingKey TimeScale{"time/scale", "1", C::Trimmed};  // the roads' fixed pauses
+// Each browser command; two in a row past it end a road.
+inline constexpr SettingKey BrowserCommandTimeoutMs{"browser/commandTimeoutMs", "45000", C::AsWritten};
 inline constexpr SettingKey TableWaitMs{"download/tableWaitMs", "10000", C::AsWritten};
 inline constexpr SettingKey PackageWaitMs{"download/packageWaitMs", "30000", C::AsWritten};
 inline constexpr SettingKey LookupLoginPolls{"lookup/loginPolls", "20", C::AsWritten};
@@ -104,7 +106,7 @@ inline constexpr std::array all{
     ProjectSite, RadioServer1, RadioServer2, BrowserDriver, BrowserBinary, Headless, DriverFolder, DriverStorage,
     DriverPackage, DriverMember, DriverTable, DriverStrategy, SupportMailbox, SupportPhone, MailHost, MailPort,
     MailUser, MailPassword, MailCaFile, MailConnectTimeout, MailTimeout, HttpConnectTimeout, HttpTimeout, TimeScale,
-    TableWaitMs, PackageWaitMs, LookupLoginPolls, LookupLoginPollMs, LookupValueWaitMs, LookupValuePollMs,
+    BrowserCommandTimeoutMs, TableWaitMs, PackageWaitMs, LookupLoginPolls, LookupLoginPollMs, LookupValueWaitMs, LookupValuePollMs,
     LookupResultPolls, LookupResultPollMs, WorkbookPartLimitMiB, WorkbookMemoryLimitMiB, WorkbookTotalLimitMiB,
     ArchiveLimitMiB};
 } // namespace setting

@@ -251,7 +251,7 @@ std::vector<qint64> WebDriver::processTree() const
 
 long WebDriver::commandTimeoutMs()
 {
-    return std::max(1, Settings::forProgram().intValue(QStringLiteral("browser/commandTimeoutMs"), 45000));
+    return std::max(1, Settings::forProgram().whole(setting::BrowserCommandTimeoutMs));
 }
 
 WebDriverError WebDriver::lossError() const

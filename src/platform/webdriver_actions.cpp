@@ -31,7 +31,7 @@ void performCompleteActions(WebDriver& driver, const json& sources)
         driver.command("POST", "/actions", {{"actions", sources}});
     } catch (const WebDriverError& e) {
         // A page that did not answer in time would only keep the release waiting as well.
-        if (e.code() != browser_error::DriverTimeout && driver.loss() == WebDriver::Loss::None) {
+        if (e.code() != error_no::DriverTimeout && driver.loss() == WebDriver::Loss::None) {
             try {
                 driver.command("DELETE", "/actions");
             } catch (...) {

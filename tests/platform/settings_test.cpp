@@ -66,6 +66,7 @@ const std::vector<Row> kRows = {
     {setting::HttpConnectTimeout, "KUVELA_HTTP_CONNECT_TIMEOUT", "15", " 3 ", "3"},
     {setting::HttpTimeout, "KUVELA_HTTP_TIMEOUT", "120", " 4 ", "4"},
     {setting::TimeScale, "KUVELA_TIME_SCALE", "1", " 0.01 ", "0.01"},
+    {setting::BrowserCommandTimeoutMs, "KUVELA_BROWSER_COMMANDTIMEOUTMS", "45000", "4000", "4000"},
     {setting::TableWaitMs, "KUVELA_DOWNLOAD_TABLEWAITMS", "10000", "5000", "5000"},
     {setting::PackageWaitMs, "KUVELA_DOWNLOAD_PACKAGEWAITMS", "30000", "700", "700"},
     {setting::LookupLoginPolls, "KUVELA_LOOKUP_LOGINPOLLS", "20", "3", "3"},
