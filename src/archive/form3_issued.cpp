@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QProgressBar>
+#include <optional>
 
 namespace kuvela {
 
@@ -86,7 +87,10 @@ bool readCredentials(Form3& w)
 // One download of a month: one browser, one report, from the login to the logout.
 class IssuedRun {
 public:
-    IssuedRun(Form3& window, SalesFolders folders) : w_(window), folders_(std::move(folders)) {}
+    IssuedRun(Form3& window, SalesFolders folders) : w_(window), folders_(std::move(folders))
+    {
+        s_.stopRoadOnLoss();
+    }
 
     bool logIn();
     // Both dates of the month; a query over the portal's own dates would file another
@@ -97,6 +101,9 @@ public:
     // Reads every page into the report and handles its rows.
     void readPages(DownloadReport& report, bool resultCame);
     void finish(DownloadReport& report);
+    // A portal that stopped answering or a browser that went: one word of it, and what was
+    // filed so far is kept and reported.
+    void stopped(const RoadStopped& e, DownloadReport* report);
     void quit() { s_.portalCikis(); }
 
 private:
@@ -315,6 +322,16 @@ bool IssuedRun::turnPage()
     return moved;
 }
 
+void IssuedRun::stopped(const RoadStopped& e, DownloadReport* report)
+{
+    w_.setStatus((e.browserClosed() ? QStringLiteral("Tarayıcı kapandı!") : QStringLiteral("Portal yanıt vermiyor!")) +
+                 QStringLiteral(" Fatura indirme yarıda kaldı; indirilenler klasörde.") + counts_.text());
+    if (!report)
+        return;
+    if (const auto failed = report->saveAs(downloadReportPath(w_.msg, w_.yilveay)))
+        w_.setStatus(QStringLiteral("İndirme raporu kaydedilemedi: ") + *failed);
+}
+
 void IssuedRun::finish(DownloadReport& report)
 {
     progress(w_, 100);
@@ -355,19 +372,24 @@ void Form3::Command2_Click()
         ProgressBar1->hide();
         return;
     }
-    if (!run.pickPeriod(monthAbbreviation(period->month), QString::number(period->year), period->lastDay)) {
-        setStatus(QStringLiteral("Dönem tarihleri seçilemedi; indirme yapılmadı."));
-        run.quit();
-        ProgressBar1->hide();
-        return;
+    std::optional<DownloadReport> report;
+    try {
+        if (!run.pickPeriod(monthAbbreviation(period->month), QString::number(period->year), period->lastDay)) {
+            setStatus(QStringLiteral("Dönem tarihleri seçilemedi; indirme yapılmadı."));
+            run.quit();
+            ProgressBar1->hide();
+            return;
+        }
+        progress(*this, 10);
+        const bool resultCame = run.query();
+        report.emplace(newReportPreview());
+        progress(*this, 30);
+        progress(*this, 35);
+        run.readPages(*report, resultCame);
+        run.finish(*report);
+    } catch (const RoadStopped& e) {
+        run.stopped(e, report ? &*report : nullptr);
     }
-    progress(*this, 10);
-    const bool resultCame = run.query();
-    DownloadReport report(newReportPreview());
-    progress(*this, 30);
-    progress(*this, 35);
-    run.readPages(report, resultCame);
-    run.finish(report);
     ProgressBar1->hide();
 }
 

@@ -4,7 +4,11 @@
 #include "platform/download_test_support.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProgressBar>
+#include <QTimer>
+#include <csignal>
 
 namespace kuvela {
 namespace {
@@ -80,6 +84,33 @@ TEST_F(IssuedDownloadTest, LeapFebruaryOverThreePages)
     EXPECT_EQ(page3[4][8], json({"1.180,00", "s"}));
     EXPECT_EQ(page3[4][9], json({"0012", "s"}));
     EXPECT_EQ(book["sheets"]["Sayfa2"][2][7], json({"----------", "s"}));
+    EXPECT_TRUE(test::browserProcessesGone());
+
+    // The browser gone once the month is asked for: the road ends at the next step with one
+    // word of it, and what was filed stays.
+    portal_->resetEvents();
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (portal_->events("query").empty())
+            return;
+        closer.stop();
+        for (const qint64 pid : test::browserProcessesOfThisTest()) {
+            QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+            if (comm.open(QIODevice::ReadOnly) && !comm.readAll().contains("driver"))
+                ::kill(pid_t(pid), SIGKILL);
+        }
+    });
+    closer.start(20);
+    QElapsedTimer road;
+    road.start();
+    f.Command2_Click();
+    closer.stop();
+    EXPECT_LT(road.elapsed(), 60000);
+    EXPECT_TRUE(f.statusText().startsWith(QStringLiteral("Tarayıcı kapandı! Fatura indirme yarıda kaldı;")))
+        << f.statusText().toStdString();
+    EXPECT_TRUE(portal_->events("logout").empty());
+    EXPECT_TRUE(f.ProgressBar1->isHidden());
+    EXPECT_EQ(filed("Zip").size(), 8);
     EXPECT_TRUE(test::browserProcessesGone());
 }
 
