@@ -324,8 +324,7 @@ bool IssuedRun::turnPage()
 
 void IssuedRun::stopped(const RoadStopped& e, DownloadReport* report)
 {
-    w_.setStatus((e.browserClosed() ? QStringLiteral("Tarayıcı kapandı!") : QStringLiteral("Portal yanıt vermiyor!")) +
-                 QStringLiteral(" Fatura indirme yarıda kaldı; indirilenler klasörde.") + counts_.text());
+    w_.setStatus(e.headline() + QStringLiteral(" Fatura indirme yarıda kaldı; indirilenler klasörde.") + counts_.text());
     if (!report)
         return;
     if (const auto failed = report->saveAs(downloadReportPath(w_.msg, w_.yilveay)))

@@ -67,6 +67,11 @@ class RoadStopped : public WebDriverError {
 public:
     explicit RoadStopped(const WebDriverError& loss) : WebDriverError(loss) {}
     bool browserClosed() const { return code() == error_no::SessionClosed; }
+    // What the user is told first: "Tarayıcı kapandı!" or "Portal yanıt vermiyor!".
+    QString headline() const
+    {
+        return browserClosed() ? QStringLiteral("Tarayıcı kapandı!") : QStringLiteral("Portal yanıt vermiyor!");
+    }
 };
 
 // A step skipped after the login: what it was and why it failed.

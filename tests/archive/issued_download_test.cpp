@@ -5,10 +5,8 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProgressBar>
 #include <QTimer>
-#include <csignal>
 
 namespace kuvela {
 namespace {
@@ -94,11 +92,7 @@ TEST_F(IssuedDownloadTest, LeapFebruaryOverThreePages)
         if (portal_->events("query").empty())
             return;
         closer.stop();
-        for (const qint64 pid : test::browserProcessesOfThisTest()) {
-            QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-            if (comm.open(QIODevice::ReadOnly) && !comm.readAll().contains("driver"))
-                ::kill(pid_t(pid), SIGKILL);
-        }
+        test::closeBrowserByHand();
     });
     closer.start(20);
     QElapsedTimer road;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QTimer>
 
 namespace kuvela {
 namespace {
@@ -54,6 +55,7 @@ TEST_F(MainWindowPortalTest, LastInvoiceOutcomes)
         const char* tableWaitMs = "5000";
         bool stuckTemp = false; // a file in Temp that cannot be deleted
         bool leftPackage = false; // an unfiled package of GIB2024000000019 in Temp before the press
+        bool browserGoes = false; // the browser killed once the month is asked for
     };
     const QString cancelled = QStringLiteral("Sistemdeki son fatura İPTAL olarak görünmektedir. Bu nedenle indirilemez.");
     const QString none = QStringLiteral("Sistemde bu aya ait fatura bulunamadı !");
@@ -112,6 +114,10 @@ TEST_F(MainWindowPortalTest, LastInvoiceOutcomes)
         {"a query whose answer never comes: said, never taken for an empty month",
          march({{"resultDelayMs", 3000}, {"invoices", {invoice("GIB2024000000061", "01-03-2024")}}}),
          "Sorgu sonucu gelmedi; son fatura indirilemedi.", QStringList{}, true, 0, {}, {}, {}, nullptr, "abc123", true, "600"},
+        {"the browser gone while the answer is awaited: ended at once, in one word",
+         march({{"resultDelayMs", 3000}, {"invoices", {invoice("GIB2024000000062", "01-03-2024")}}}),
+         "Tarayıcı kapandı! Son fatura indirilemedi.", QStringList{}, true, 0, {}, {}, {}, nullptr, "abc123", true, "5000",
+         false, false, true},
         {"a login that does not land", march({{"invoices", {invoice("GIB2024000000060", "01-03-2024")}}}),
          "Giriş yapılamıyor... Daha sonra tekrar deneyiniz...", QStringList{}, false, 0, {}, {}, {}, nullptr, "yanlis"},
         {"no password, offline: the credentials asked first", march(), "Kullanıcı adı/şifre girilmemiş...!", QStringList{},
@@ -139,7 +145,17 @@ TEST_F(MainWindowPortalTest, LastInvoiceOutcomes)
         if (r.leftPackage)
             test::makeZip(folders().temp() / "ESKI.zip",
                           {test::zipFile("ESKI.xml", "<Invoice><ID>GIB2024000000019</ID></Invoice>")});
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (portal_->events("query").empty())
+                return;
+            closer.stop();
+            test::closeBrowserByHand();
+        });
+        if (r.browserGoes)
+            closer.start(20);
         window_->Command27_Click();
+        closer.stop();
         stuck.reset();
 
         EXPECT_EQ(window_->panelText(7), r.panel);
@@ -154,7 +170,7 @@ TEST_F(MainWindowPortalTest, LastInvoiceOutcomes)
             EXPECT_EQ(q["start"], "01/03/2024");
             EXPECT_EQ(q["end"], "15/03/2024");
         }
-        EXPECT_EQ(portal_->events("logout").size(), size_t(r.loggedIn));
+        EXPECT_EQ(portal_->events("logout").size(), size_t(r.loggedIn && !r.browserGoes));
         EXPECT_EQ(portal_->events("nextPage").size(), r.nextPages);
         EXPECT_EQ(selectionsAtDownload(), r.selections);
         for (const auto& [sub, expected] : {std::pair{"Html", r.html}, std::pair{"Zip", r.zip}}) {

@@ -155,14 +155,7 @@ protected:
     }
 
     // The user shuts the browser by hand; its driver stays.
-    static void closeBrowserByHand()
-    {
-        for (const qint64 pid : browserProcessesOfThisTest()) {
-            QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-            if (comm.open(QIODevice::ReadOnly) && !comm.readAll().contains("driver"))
-                ::kill(pid_t(pid), SIGKILL);
-        }
-    }
+    static void closeBrowserByHand() { test::closeBrowserByHand(); }
 
     // Whether each button and the menu entry that start a portal browser can be used.
     std::vector<bool> browserStarters() const

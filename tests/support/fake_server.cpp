@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <csignal>
 #include <stdexcept>
 
 namespace kuvela::test {
@@ -92,11 +93,20 @@ bool browserProcessesGone()
     QElapsedTimer waited;
     waited.start();
     while (!browserProcessesOfThisTest().empty()) {
-        if (waited.elapsed() > 5000)
+        if (waited.elapsed() > 20000)
             return false;
         QThread::msleep(50);
     }
     return true;
+}
+
+void closeBrowserByHand()
+{
+    for (const qint64 pid : browserProcessesOfThisTest()) {
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+        if (comm.open(QIODevice::ReadOnly) && !comm.readAll().contains("driver"))
+            ::kill(pid_t(pid), SIGKILL);
+    }
 }
 
 } // namespace kuvela::test

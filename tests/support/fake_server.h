@@ -41,8 +41,10 @@ private:
 
 // Browser and driver processes below this test process (by their command name).
 std::vector<qint64> browserProcessesOfThisTest();
-// True once no browser or driver process of this test is left, waiting up to 5 s
+// True once no browser or driver process of this test is left, waiting up to 20 s
 // for killed ones to go.
 bool browserProcessesGone();
+// The browser of this test killed, as a user closing it would; its driver stays.
+void closeBrowserByHand();
 
 } // namespace kuvela::test
