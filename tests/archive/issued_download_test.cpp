@@ -6,7 +6,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QProgressBar>
-#include <QTimer>
+#include <optional>
 
 namespace kuvela {
 namespace {
@@ -87,18 +87,11 @@ TEST_F(IssuedDownloadTest, LeapFebruaryOverThreePages)
     // The browser gone once the month is asked for: the road ends at the next step with one
     // word of it, and what was filed stays.
     portal_->resetEvents();
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (portal_->events("query").empty())
-            return;
-        closer.stop();
-        test::closeBrowserByHand();
-    });
-    closer.start(20);
+    std::optional<test::BrowserClosedWhen> closer(std::in_place, [&] { return !portal_->events("query").empty(); });
     QElapsedTimer road;
     road.start();
     f.Command2_Click();
-    closer.stop();
+    closer.reset();
     EXPECT_LT(road.elapsed(), 60000);
     EXPECT_TRUE(f.statusText().startsWith(QStringLiteral("Tarayıcı kapandı! Fatura indirme yarıda kaldı;")))
         << f.statusText().toStdString();

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QTimer>
 
 namespace kuvela {
 namespace {
@@ -145,17 +144,11 @@ TEST_F(MainWindowPortalTest, LastInvoiceOutcomes)
         if (r.leftPackage)
             test::makeZip(folders().temp() / "ESKI.zip",
                           {test::zipFile("ESKI.xml", "<Invoice><ID>GIB2024000000019</ID></Invoice>")});
-        QTimer closer;
-        QObject::connect(&closer, &QTimer::timeout, [&] {
-            if (portal_->events("query").empty())
-                return;
-            closer.stop();
-            test::closeBrowserByHand();
-        });
+        std::optional<test::BrowserClosedWhen> closer;
         if (r.browserGoes)
-            closer.start(20);
+            closer.emplace([&] { return !portal_->events("query").empty(); });
         window_->Command27_Click();
-        closer.stop();
+        closer.reset();
         stuck.reset();
 
         EXPECT_EQ(window_->panelText(7), r.panel);

@@ -100,6 +100,17 @@ bool browserProcessesGone()
     return true;
 }
 
+BrowserClosedWhen::BrowserClosedWhen(std::function<bool()> when)
+{
+    QObject::connect(&timer_, &QTimer::timeout, [this, when = std::move(when)] {
+        if (!when())
+            return;
+        timer_.stop();
+        closeBrowserByHand();
+    });
+    timer_.start(20);
+}
+
 void closeBrowserByHand()
 {
     for (const qint64 pid : browserProcessesOfThisTest()) {

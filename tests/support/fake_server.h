@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -46,5 +48,15 @@ std::vector<qint64> browserProcessesOfThisTest();
 bool browserProcessesGone();
 // The browser of this test killed, as a user closing it would; its driver stays.
 void closeBrowserByHand();
+
+// While it lives and an event loop runs, closes the browser by hand the first time `when`
+// holds (looked at every 20 ms).
+class BrowserClosedWhen {
+public:
+    explicit BrowserClosedWhen(std::function<bool()> when);
+
+private:
+    QTimer timer_;
+};
 
 } // namespace kuvela::test
