@@ -90,6 +90,8 @@ QString vatBaseNote(const Bases& b)
 
 } // namespace
 
+QString payableLabel() { return QStringLiteral("Ödenecek Tutar :"); }
+
 QString noteBullet() { return QString(QChar(0x2022)) + u' '; }
 
 QString TotalsError::message(const LineGrid& grid) const
@@ -195,7 +197,7 @@ TotalsResult yekunal(const LineGrid& grid, const TotalsSettings& settings)
             G = net + S + K;
             rows.push_back({int(rows.size()) + 1, QStringLiteral("GENEL TOPLAM :"), F(G)});
             if (branch == Branch::Tevkifat)
-                rows.push_back({int(rows.size()) + 1, QStringLiteral("Ödenecek Tutar :"), F(G - W)});
+                rows.push_back({int(rows.size()) + 1, payableLabel(), F(G - W)});
         }
     } catch (const BadCell& bad) {
         TotalsResult failed;

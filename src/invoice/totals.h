@@ -51,6 +51,9 @@ struct TotalsResult {
 
 TotalsResult yekunal(const LineGrid& grid, const TotalsSettings& settings);
 
+// The label of the withheld invoice's payable row, "Ödenecek Tutar :".
+QString payableLabel();
+
 // The bullet and blank in front of each computed note line.
 QString noteBullet();
 

@@ -239,6 +239,8 @@ bool BrowserSession::portalCikis()
 {
     if (!isOpen())
         return false;
+    // A page that stands still is left after one time limit, not two.
+    driver_.loseOnFirstTimeout();
     // An alert left open would swallow the logout click.
     for (int i = 0; i < 3; ++i) {
         try {

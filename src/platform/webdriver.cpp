@@ -182,6 +182,7 @@ void WebDriver::start(const ChromeOptions& given)
     quit();
     loss_ = Loss::None;
     timeoutsInRow_ = 0;
+    loseOnFirstTimeout_ = false;
     ChromeOptions options = given;
     if (options.headless && options.userDataDir.isEmpty()) {
         profile_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/kuvela-browser-XXXXXX"));
@@ -279,7 +280,7 @@ json WebDriver::command(const char* method, const std::string& path, const json&
     } catch (const WebDriverError& e) {
         if (e.code() == be::DriverTimeout) {
             // One slow answer is waited out; a second in a row is a page that stands still.
-            if (++timeoutsInRow_ >= 2) {
+            if (++timeoutsInRow_ >= 2 || loseOnFirstTimeout_) {
                 loss_ = Loss::Unresponsive;
                 throw lossError();
             }

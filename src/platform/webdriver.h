@@ -121,6 +121,9 @@ public:
     WebDriverError lossError() const;
     // Each command's time limit: the setting "browser/commandTimeoutMs", 45 s unless set.
     static long commandTimeoutMs();
+    // From now on one command past its time limit loses the session: for leaving a page,
+    // where nothing is gained by waiting a second limit out. Until the next start().
+    void loseOnFirstTimeout() { loseOnFirstTimeout_ = true; }
 
     // Ends every open session, for the program's exit.
     static void quitAll() noexcept;
@@ -130,6 +133,7 @@ private:
     std::unique_ptr<QTemporaryDir> profile_;
     std::string session_;
     int timeoutsInRow_ = 0;
+    bool loseOnFirstTimeout_ = false;
     Loss loss_ = Loss::None;
 };
 

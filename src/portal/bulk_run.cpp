@@ -38,6 +38,51 @@ std::optional<QString> resultStatus(const QString& portalmsg)
 
 QString noAnswerStatus() { return QStringLiteral("Portaldan yanıt alınamadı ! Faturayı portalda kontrol ediniz."); }
 
+StoppedRun stoppedRunOf(const QStringList& statuses)
+{
+    StoppedRun run;
+    const QStringList unknown = {mayBeCreatedStatus(false), mayBeCreatedStatus(true), noAnswerStatus()};
+    for (int i = 0; i < statuses.size(); ++i) {
+        const QString number = QString::number(i + 1);
+        if (statuses[i] == createdStatus())
+            run.created << number;
+        else if (unknown.contains(statuses[i]))
+            run.unknown << number;
+        else
+            run.notCreated << number;
+    }
+    return run;
+}
+
+namespace {
+
+// "2 adet (S.No 1, 3)"; a long list is cut after ten numbers.
+QString counted(const QStringList& numbers)
+{
+    constexpr int kShown = 10;
+    QString list = numbers.mid(0, kShown).join(QStringLiteral(", "));
+    if (numbers.size() > kShown)
+        list += QStringLiteral(", ...");
+    return QStringLiteral("%1 adet (S.No %2)").arg(numbers.size()).arg(list);
+}
+
+} // namespace
+
+QString runStoppedText(const QString& headline, const StoppedRun& run)
+{
+    QString text = headline + QStringLiteral(" Toplu yükleme yarıda kaldı. ");
+    text += run.created.isEmpty() ? QStringLiteral("Bu yüklemede oluşturulan fatura yok.")
+                                  : QStringLiteral("Oluşturulan faturalar: ") + counted(run.created) + u'.';
+    if (!run.unknown.isEmpty())
+        text += QStringLiteral(" Oluştur'a basılıp yanıtı gelmeyen faturalar: ") + counted(run.unknown) +
+                QStringLiteral("; bunlar portalda oluşmuş olabilir. ") + checkCreatedHint();
+    if (!run.notCreated.isEmpty())
+        text += QStringLiteral(" Oluşturulmayan faturalar: ") + counted(run.notCreated) + u'.';
+    if (!run.created.isEmpty() || !run.unknown.isEmpty())
+        text += QStringLiteral(" Yeniden yüklerken oluşturulanları şablondan çıkarınız.");
+    return text;
+}
+
 QString runStartedStatus() { return QStringLiteral("Fatura yükleme işlemi başlatıldı..."); }
 QString runStartedLog() { return QStringLiteral("Faturalar sırayla portala yükleniyor..."); }
 

@@ -2,6 +2,7 @@
 // The bulk run's plain decisions and texts: which answer creates an invoice, which
 // difference may be created, what the portal's result text means for the queue row.
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace kuvela::portal {
@@ -20,6 +21,17 @@ bool differencePasses(const QString& difference, const QString& limit);
 std::optional<QString> resultStatus(const QString& portalmsg);
 bool isCreatedMessage(const QString& portalmsg);
 QString noAnswerStatus();  // "Portaldan yanıt alınamadı ! Faturayı portalda kontrol ediniz."
+
+// A run that stopped, told by its queue's statuses: the S.No of the invoices created, of
+// those whose creation was asked without an answer, and of the rest.
+struct StoppedRun {
+    QStringList created;
+    QStringList unknown;
+    QStringList notCreated;
+};
+StoppedRun stoppedRunOf(const QStringList& statuses);
+// Its one message: what the run created and what it did not, never "nothing" for all.
+QString runStoppedText(const QString& headline, const StoppedRun& run);
 
 QString runStartedStatus();                        // panel 7 on "SIRAYLA YÜKLE"
 QString runStartedLog();                           // Text28 on "SIRAYLA YÜKLE"

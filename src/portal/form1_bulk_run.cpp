@@ -129,6 +129,8 @@ private:
     portal::BulkSettings settings_;
     invoice::SheetView sheet_;
     size_t reported_ = 0;
+    // The invoice whose "Oluştur" was pressed and whose answer has not come; 0 for none.
+    int asked_ = 0;
 };
 
 bool BulkRun::login()
@@ -268,6 +270,14 @@ BulkRun::Next BulkRun::upload(int number)
         setCell(f_, number, Col::Status, portal::overLimitStatus());
         return Next::Go;
     }
+    // A withholding the portal did not take shows in the payable only.
+    if (const QString ours = editorPayable(f_); !ours.isEmpty()) {
+        const QString payable = portal::queueDifference(portal::readPayable(session_), ours);
+        if (!portal::differencePasses(payable, f_.Text29->text())) {
+            setCell(f_, number, Col::Status, portal::payableOverLimitStatus(payable));
+            return Next::Go;
+        }
+    }
     if (!f_.Check6->isChecked())
         return create(number);
 
@@ -329,6 +339,8 @@ BulkRun::Next BulkRun::create(int number)
     closeStaleResult();
     // Should it still stand there, its words are not this invoice's answer.
     const QString stale = resultText();
+    // From the click on, a stop leaves the invoice perhaps created.
+    asked_ = number;
     session_.attempt(QStringLiteral("Oluştur tıklama"),
                      [&] { session_.click(Locator::css(QStringLiteral("input[value='Oluştur']"))); });
     wait_(50);
@@ -345,6 +357,7 @@ BulkRun::Next BulkRun::create(int number)
             break;
         waitMs(scaledMs(kResultStepMs));
     }
+    asked_ = 0;
     if (!status) {
         setCell(f_, number, Col::Status, portal::noAnswerStatus());
         return Next::End;
@@ -369,6 +382,7 @@ void BulkRun::endRoad(int handled)
 {
     reportSkipped();
     const int skipped = int(reported_);
+    showLeavingPortal(f_);
     const bool loggedOut = session_.portalCikis();
     const QString end = loggedOut ? portal::loggedOutText() : portal::notLoggedOutText();
     hideRunButtons(f_);
@@ -392,12 +406,17 @@ void BulkRun::failureRoad(const QString& description)
 }
 
 // The invoices already created stay so; the one on the way and those after it wait
-// for another run.
+// for another run, unless its creation was asked: then nobody knows.
 void BulkRun::stoppedRoad(int number, const RoadStopped& e)
 {
-    const QString text = portal::roadStoppedText(e.browserClosed());
     if (number > 0)
-        setCell(f_, number, Col::Status, portal::notUploadedStatus(e.browserClosed()));
+        setCell(f_, number, Col::Status,
+                asked_ == number ? portal::mayBeCreatedStatus(e.browserClosed())
+                                 : portal::notUploadedStatus(e.browserClosed()));
+    QStringList statuses;
+    for (int i = 0; i < f_.ListView3->topLevelItemCount(); ++i)
+        statuses << f_.ListView3->topLevelItem(i)->text(int(Col::Status));
+    const QString text = portal::runStoppedText(e.headline(), portal::stoppedRunOf(statuses));
     appendLog(f_, text);
     f_.setPanel(7, text);
     hideRunButtons(f_);

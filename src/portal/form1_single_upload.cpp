@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
+#include "portal/bulk_run.h"
 #include "portal/form1_portal_state.h"
 #include "portal/form1_upload_road.h"
 #include "portal/invoice_page_fill.h"
@@ -62,8 +63,9 @@ void prepare(Form1& f)
         f.Text8->setText(portal::portalDate(Clock::instance().now().date()));
 }
 
-// Step 29: the one row of the log.
-void writeQueueRow(Form1& f, const QString& ettn, const QString& status = portal::draftWaitsStatus())
+// Step 29: the one row of the log; `typed` when the page took the invoice, so that the
+// totals were compared.
+void writeQueueRow(Form1& f, const QString& ettn, const QString& status, bool typed)
 {
     f.ListView3->clear();
     f.Command31->hide();
@@ -77,13 +79,19 @@ void writeQueueRow(Form1& f, const QString& ettn, const QString& status = portal
     row.address = f.Text2->text();
     row.amount = portal::queueAmount(f.checkTotal->text());
     // Nothing was compared on a page that never took the invoice.
-    if (status == portal::draftWaitsStatus())
+    if (typed)
         row.difference = portal::queueDifference(f.portalTotal->text(), f.checkTotal->text());
     row.status = status;
     auto* item = new QTreeWidgetItem(f.ListView3, row.cells());
     Q_UNUSED(item);
     f.setHeader();
-    f.Text28->setPlainText(status == portal::draftWaitsStatus() ? portal::draftLoadedLog() : QString());
+}
+
+// The row's status at the end, when the portal stood still while the draft waited.
+void setQueueStatus(Form1& f, const QString& status)
+{
+    if (QTreeWidgetItem* item = f.ListView3->topLevelItem(0))
+        item->setText(10, status);
 }
 
 // The portal stood still or the browser went away: the browser is closed, the invoice
@@ -91,7 +99,7 @@ void writeQueueRow(Form1& f, const QString& ettn, const QString& status = portal
 void showStopped(Form1& f, const RoadStopped& e, const QString& ettn)
 {
     const QString text = portal::roadStoppedText(e.browserClosed());
-    writeQueueRow(f, ettn, portal::notUploadedStatus(e.browserClosed()));
+    writeQueueRow(f, ettn, portal::notUploadedStatus(e.browserClosed()), false);
     f.Text28->setPlainText(text);
     f.setPanel(7, text);
     showUploadPanel(f);
@@ -179,37 +187,64 @@ void Form1::Command12_Click()
         // A step the portal did not take must never look like a clean upload.
         const size_t skippedInUpload = session.skippedSteps().size();
         const bool compared = portal::totalsCompared(total, checkTotal->text());
+        // A withholding the portal did not take shows in the payable only.
+        QString payableFault;
+        QString status = portal::draftWaitsStatus();
+        if (const QString ours = editorPayable(*this); !ours.isEmpty()) {
+            const QString theirs = portal::readPayable(session);
+            if (!portal::differencePasses(portal::queueDifference(theirs, ours), Text29->text())) {
+                payableFault = portal::payableDiffersText(ours, theirs);
+                status = portal::payableDiffersStatus(ours, theirs);
+            }
+        }
         setPanel(7, portal::uploadDoneText(int(skippedInUpload), compared));
         ps.lastUploadSeconds = seconds;
         ps.lastFixedWaitsMs = wait.totalMs() + how.waitBeforeMenu + how.waitBeforePage + how.waitAfterPage;
 
         session.attempt(QStringLiteral("tarayıcı penceresini taşıma"), [&] { session.driver().moveWindow(0, 600); });
         showUploadPanel(*this);
-        // An invoice whose total could not be compared is never called a success.
+        // An invoice whose figures could not be compared, or differ, is never called a success.
         const QString alert =
-            compared ? QStringLiteral("Kuvela v%1 fatura bilgilerini başarıyla yükledi. Kaydetmek istiyorsanız "
-                                      "aşağıdaki Oluştur butonuna tıklayın.")
-                     : QStringLiteral("Kuvela v%1 fatura bilgilerini yükledi, ancak portalın toplamı okunamadı! "
-                                      "Faturayı kontrol etmeden Oluştur butonuna tıklamayın.");
+            !payableFault.isEmpty()
+                ? QStringLiteral("Kuvela v%1 fatura bilgilerini yükledi, ancak Ödenecek Tutar programınkinden farklı! "
+                                 "Faturayı kontrol etmeden Oluştur butonuna tıklamayın.")
+            : compared ? QStringLiteral("Kuvela v%1 fatura bilgilerini başarıyla yükledi. Kaydetmek istiyorsanız "
+                                        "aşağıdaki Oluştur butonuna tıklayın.")
+                       : QStringLiteral("Kuvela v%1 fatura bilgilerini yükledi, ancak portalın toplamı okunamadı! "
+                                        "Faturayı kontrol etmeden Oluştur butonuna tıklamayın.");
         session.attempt(QStringLiteral("yükleme uyarısı"), [&] {
             session.driver().executeScript(QStringLiteral("alert('%1');").arg(alert.arg(prgVersiyon)));
         });
 
-        writeQueueRow(*this, ettn);
+        writeQueueRow(*this, ettn, status, true);
+        Text28->setPlainText(payableFault.isEmpty() ? portal::draftLoadedLog()
+                                                    : portal::draftLoadedLog() + u'\n' + payableFault);
         const QString skippedLog = portal::skippedStepsLog(session.skippedSteps(), 0, skippedInUpload);
         if (!skippedLog.isEmpty())
             Text28->setPlainText(Text28->toPlainText() + u'\n' + skippedLog);
         Command50->show();
+        if (!payableFault.isEmpty())
+            msgBox(payableFault, MsgIcon::Exclamation);
         // Step 31: the user creates the draft on the portal, or leaves.
         waitForUploadAnswer(*this, ps.windowClosing);
         if (karar == kKararQuit)
             karar.clear();
 
         // The upload's own alert is accepted first, or the logout would not happen.
+        showLeavingPortal(*this);
         const bool loggedOut = session.portalCikis();
-        const QString end = loggedOut ? kLoggedOut : portal::notLoggedOutText();
-        Text28->setPlainText(skippedLog.isEmpty() ? end : end + u'\n' + skippedLog);
-        setPanel(7, end + portal::skippedNote(int(skippedInUpload)) + portal::uncomparedNote(compared));
+        // The user may have pressed "Oluştur" on the page that then stood still.
+        if (!loggedOut && session.driver().loss() == WebDriver::Loss::Unresponsive) {
+            const QString text = portal::draftStoppedText();
+            setQueueStatus(*this, portal::mayBeCreatedStatus(false));
+            Text28->setPlainText(text);
+            setPanel(7, text);
+            msgBox(text, MsgIcon::Exclamation);
+        } else {
+            const QString end = loggedOut ? kLoggedOut : portal::notLoggedOutText();
+            Text28->setPlainText(skippedLog.isEmpty() ? end : end + u'\n' + skippedLog);
+            setPanel(7, end + portal::skippedNote(int(skippedInUpload)) + portal::uncomparedNote(compared));
+        }
     } catch (const RoadStopped& e) {
         showStopped(*this, e, ettn);
     } catch (const std::exception& e) {

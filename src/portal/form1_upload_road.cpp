@@ -2,6 +2,7 @@
 
 #include "invoice/form1_editor_state.h"
 #include "invoice/form1_editor_type.h"
+#include "invoice/totals.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "shell/twips.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
 namespace kuvela {
 
@@ -35,6 +37,14 @@ portal::InvoicePageInput windowInvoice(Form1& f)
     in.note = f.Text6->toPlainText();
     return in;
 }
+
+QString editorPayable(const Form1& f)
+{
+    const auto rows = f.ListView2->findItems(invoice::payableLabel(), Qt::MatchExactly, 1);
+    return rows.isEmpty() ? QString() : rows.front()->text(2);
+}
+
+void showLeavingPortal(Form1& f) { f.setPanel(7, QStringLiteral("Portaldan çıkış yapılıyor. Lütfen bekleyin...")); }
 
 void showUploadPanel(Form1& f)
 {

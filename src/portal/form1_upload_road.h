@@ -25,6 +25,12 @@ void showUploadPanel(Form1& f);
 // The window's header, buyer and lines as the page fill types them (no return references).
 portal::InvoicePageInput windowInvoice(Form1& f);
 
+// The editor's "Ödenecek Tutar :" as the totals show it; empty when the invoice withholds nothing.
+QString editorPayable(const Form1& f);
+
+// Panel 7 while a road logs out of the portal, which may take a command's time limit.
+void showLeavingPortal(Form1& f);
+
 // The company's download folder of the portal roads: Satış Faturaları/Temp.
 QString uploadDownloadFolder(const Form1& f);
 

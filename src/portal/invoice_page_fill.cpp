@@ -347,17 +347,30 @@ return out;)");
     return elements;
 }
 
-QString readGrandTotal(BrowserSession& session)
+namespace {
+
+QString readTotalCell(BrowserSession& session, const QString& rel, const QString& what)
 {
     QString total;
-    session.attempt(QStringLiteral("genel toplam okuma"), [&] {
-        const auto cells =
-            session.findAll(Locator::css(QStringLiteral("td[rel=\"%1\"]").arg(fixed::GrandTotalRel)));
+    session.attempt(what, [&] {
+        const auto cells = session.findAll(Locator::css(QStringLiteral("td[rel=\"%1\"]").arg(rel)));
         if (cells.empty())
-            throw std::runtime_error("vergilerDahilToplamTutar bulunamadı");
+            throw std::runtime_error(rel.toStdString() + " bulunamadı");
         total = cells.front().find(Locator::tagName(QStringLiteral("span"))).text();
     });
     return total;
+}
+
+} // namespace
+
+QString readGrandTotal(BrowserSession& session)
+{
+    return readTotalCell(session, fixed::GrandTotalRel, QStringLiteral("genel toplam okuma"));
+}
+
+QString readPayable(BrowserSession& session)
+{
+    return readTotalCell(session, fixed::PayableRel, QStringLiteral("ödenecek tutar okuma"));
 }
 
 QString fillInvoicePage(BrowserSession& session, const PageMap& page, const InvoicePageInput& input,

@@ -80,5 +80,7 @@ QString fillInvoicePage(BrowserSession& session, const PageMap& page, const Invo
 std::vector<LineElement> readLineElements(BrowserSession& session, const PageMap& page);
 // The visible text of the grand total's first span; empty when the page shows none.
 QString readGrandTotal(BrowserSession& session);
+// The same of the payable ("Ödenecek Tutar"), which differs from the total by what is withheld.
+QString readPayable(BrowserSession& session);
 
 } // namespace kuvela::portal

@@ -65,6 +65,7 @@ inline const QString PopupClose = QStringLiteral("//*[@id='runtime-body']/div[6]
 inline const QString PopupConfirm = QStringLiteral("//*[@id='runtime-body']/div[6]/div[2]/div/div/div/input");
 inline const QString TabClose = QStringLiteral("//*[@id='gen__1018']/div[1]/div[1]/ul/li[2]/div");
 inline const QString GrandTotalRel = QStringLiteral("vergilerDahilToplamTutar");
+inline const QString PayableRel = QStringLiteral("odenecekTutar");
 } // namespace fixed
 
 // The number of a generated id: every digit after "gen__" ("gen__10026" is 10026,

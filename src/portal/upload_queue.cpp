@@ -50,6 +50,47 @@ QString roadStoppedText(bool browserClosed)
                                 "Daha sonra tekrar deneyiniz.");
 }
 
+QString mayBeCreatedStatus(bool browserClosed)
+{
+    return browserClosed ? QStringLiteral("Oluşmuş olabilir - tarayıcı kapandı, kontrol ediniz")
+                         : QStringLiteral("Oluşmuş olabilir - portal yanıt vermiyor, kontrol ediniz");
+}
+
+QString checkCreatedHint()
+{
+    return QStringLiteral("Yeniden yüklemeden önce \"Son Faturayı İndir\" ile ya da portalın düzenlenen belgeler "
+                          "listesinden kontrol ediniz.");
+}
+
+QString draftStoppedText()
+{
+    return QStringLiteral("Portal yanıt vermiyor! Portaldan çıkış yapılamadı; tarayıcı kapatıldı. Fatura taslağı "
+                          "portala yüklenmişti: Oluştur'a bastıysanız fatura portalda oluşmuş olabilir. ") +
+           checkCreatedHint();
+}
+
+QString payableOverLimitStatus(const QString& difference)
+{
+    if (difference == uncomparedDifference())
+        return QStringLiteral("Portalın Ödenecek Tutarı okunamadı. Kaydedilmedi !");
+    return QStringLiteral("Limit üzerinde Ödenecek Tutar Farkı var (%1). Kaydedilmedi !").arg(difference);
+}
+
+QString payableDiffersText(const QString& editorPayable, const QString& portalPayable)
+{
+    const QString portal = portalPayable.isEmpty() ? QStringLiteral("okunamadı") : portalPayable;
+    return QStringLiteral("Portalın Ödenecek Tutarı programınkinden farklı! Program: %1, Portal: %2. Tevkifat "
+                          "portala eksik yazılmış olabilir; faturayı portalda kontrol etmeden Oluştur butonuna "
+                          "tıklamayın.")
+        .arg(editorPayable, portal);
+}
+
+QString payableDiffersStatus(const QString& editorPayable, const QString& portalPayable)
+{
+    const QString portal = portalPayable.isEmpty() ? QStringLiteral("okunamadı") : portalPayable;
+    return QStringLiteral("Ödenecek Tutar farklı (program %1, portal %2) - kontrol ediniz").arg(editorPayable, portal);
+}
+
 QString queueAmount(const QString& checkTotal)
 {
     const std::optional<Decimal> total = regionalConvert(checkTotal);

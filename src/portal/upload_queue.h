@@ -35,6 +35,21 @@ QString uncomparedStatus();    // bulk run: the totals could not be compared; no
 QString notUploadedStatus(bool browserClosed);  // "Yüklenmedi - portal yanıt vermiyor"
 // The road's one message then, for the box, panel 7 and the log.
 QString roadStoppedText(bool browserClosed);
+// The road stopped after the invoice's creation was asked and before the answer came:
+// it may stand on the portal, and uploading it again could make it twice.
+QString mayBeCreatedStatus(bool browserClosed);  // "Oluşmuş olabilir - portal yanıt vermiyor, kontrol ediniz"
+// How to see whether it was created, before it goes up again.
+QString checkCreatedHint();
+// The single upload's message when the portal stood still while its draft waited for the
+// user's "Oluştur".
+QString draftStoppedText();
+
+// The payable of a withholding invoice, compared as the total is, in "Fark"'s form.
+// Bulk run: over the limit, it is not created.
+QString payableOverLimitStatus(const QString& difference);
+// Single upload: the box and the row when the payables differ, with both figures.
+QString payableDiffersText(const QString& editorPayable, const QString& portalPayable);
+QString payableDiffersStatus(const QString& editorPayable, const QString& portalPayable);
 
 // "Tutar": the program's total with two decimals, grouped ("221,4" gives "221,40");
 // empty when it is no number.

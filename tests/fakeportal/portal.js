@@ -164,6 +164,8 @@
 
       document.getElementById("gen__1008").addEventListener("click", function (e) {
         e.preventDefault();
+        // A portal that stands still when it is left.
+        if (cfg.holdLogoutMs > 0) Portal.hold(cfg.holdLogoutMs);
         Portal.post({ type: "logout", form: Portal.snapshot() });
         sessionStorage.clear();
         window.location.href = "/intragiris.html?cikis=1";
@@ -467,8 +469,12 @@
     form.serial = "GIB" + new Date().getFullYear() + counter;
     form.created = true;
     Array.prototype.forEach.call(form.root.querySelectorAll("input, select, textarea"), function (n) { n.disabled = true; });
+    // The server keeps the invoice whether or not the page lives to hear its answer;
+    // holdCreateMs keeps the page waiting for that answer (holdOnPage as for the lines).
+    var cfg = Portal.config;
+    var held = cfg.holdCreateMs > 0 && (!cfg.holdOnPage || cfg.holdOnPage === pageOrdinal) ? cfg.holdCreateMs : 0;
+    request("POST", "/__create?ms=" + held, { type: "created", serial: form.serial, form: snapshot() });
     Portal.showPopup("Faturanız başarıyla oluşturulmuştur. Fatura No: " + form.serial);
-    Portal.post({ type: "created", serial: form.serial, form: snapshot() });
   }
 
   function tabList() { return document.querySelector("#gen__1018 ul"); }

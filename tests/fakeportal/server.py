@@ -97,6 +97,10 @@ DEFAULTS = {
     "holdAtLine": 0,
     "holdOnPage": 0,
     "holdMs": 0,
+    # The answer to "Oluştur" held that long (the invoice is kept all the same), and the
+    # logout's.
+    "holdCreateMs": 0,
+    "holdLogoutMs": 0,
 }
 
 TYPES = {".html": "text/html; charset=utf-8", ".aspx": "text/html; charset=utf-8", ".js": "application/javascript; charset=utf-8",
@@ -171,7 +175,8 @@ def handler_for(portal):
             if path == "/__events":
                 return self.reply_json(portal.recorded())
             if path == "/__hold":
-                return self.hold(urlsplit(self.path).query)
+                self.hold(urlsplit(self.path).query)
+                return self.reply(204)
             if path == "/download":
                 return downloads.serve(self, portal, urlsplit(self.path).query)
             if path == "/":
@@ -184,15 +189,30 @@ def handler_for(portal):
             ctype = TYPES.get(os.path.splitext(target)[1].lower(), "application/octet-stream")
             self.reply(200, body, ctype)
 
-        def hold(self, query):
+        def hold(self, query, on=None):
             ms = 0
             for part in query.split("&"):
                 if part.startswith("ms="):
                     ms = int(part[3:] or 0)
-            portal.record({"type": "holdStarted", "ms": ms})
+            portal.record({"type": "holdStarted", "ms": ms, "on": on})
             time.sleep(ms / 1000.0)
-            portal.record({"type": "holdEnded"})
-            self.reply(204)
+            portal.record({"type": "holdEnded", "on": on})
+
+        # The invoice is created once the hold is over, though the page that asked be gone.
+        def create(self, data, query):
+            try:
+                event = json.loads(data.decode("utf-8") or "{}")
+            except ValueError:
+                return self.reply(400)
+            if not isinstance(event, dict) or event.get("type") != "created":
+                return self.reply(400)
+            if "ms=0" not in query.split("&"):
+                self.hold(query, "create")
+            portal.record(event)
+            try:
+                self.reply(204)
+            except OSError:
+                pass
 
         def do_POST(self):
             path = urlsplit(self.path).path
@@ -210,6 +230,8 @@ def handler_for(portal):
             if path == "/__reset":
                 portal.reset()
                 return self.reply(204)
+            if path == "/__create":
+                return self.create(data, urlsplit(self.path).query)
             self.reply(404)
 
     return Handler

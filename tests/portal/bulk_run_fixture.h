@@ -16,6 +16,7 @@ struct Row {
     QString line;
     int qty;
     int price;
+    QJsonArray typeCells = {};  // after the VAT: a withholding invoice's code and rate
 };
 
 class BulkRunFixture : public UploadWindowTest {
@@ -43,9 +44,13 @@ protected:
         for (int c = 1; c <= grid.columnCount(); ++c)
             titles.append(c == grid.columnCount() && !lastTitle.isEmpty() ? lastTitle : grid.title(c));
         QJsonArray all{titles};
-        for (const Row& r : rows)
-            all.append(QJsonArray{r.vkn, "VD", r.title, "Adres", QStringLiteral("Türkiye"), "a@b.c", QJsonValue(),
-                                  r.line, r.qty, "Adet", r.price, 0, 0, 0, 18, 0});
+        for (const Row& r : rows) {
+            QJsonArray row{r.vkn, "VD", r.title, "Adres", QStringLiteral("Türkiye"), "a@b.c", QJsonValue(),
+                           r.line, r.qty, "Adet", r.price, 0, 0, 0, 18, 0};
+            for (const QJsonValue& cell : r.typeCells)
+                row.append(cell);
+            all.append(row);
+        }
         const std::filesystem::path file = home / "toplu.xlsx";
         writeTemplate(file, all);
         form->seciliDosya = fromPath(file);

@@ -95,6 +95,22 @@ TEST(BulkRunDecisions, LimitAnswerAndResultText)
     EXPECT_EQ(portal::resultStatus(QStringLiteral("Faturanız başarıyla oluşturulmuştur. Fatura No: X")), kCreated);
     EXPECT_EQ(portal::resultStatus(QStringLiteral("Alıcı adı boş")), QStringLiteral("Alıcı adı boş"));
     EXPECT_EQ(portal::uploadedText(3, 2), QStringLiteral("3/2. fatura yüklendi."));
+
+    // A stopped run tells what it created, what perhaps, and what not.
+    const portal::StoppedRun run = portal::stoppedRunOf(
+        {kCreated, portal::mayBeCreatedStatus(true), kOverLimit, QStringLiteral("Yükleme bekliyor"), kCreated});
+    EXPECT_EQ(run.created, (QStringList{"1", "5"}));
+    EXPECT_EQ(run.unknown, QStringList{"2"});
+    EXPECT_EQ(run.notCreated, (QStringList{"3", "4"}));
+    EXPECT_EQ(portal::runStoppedText(QStringLiteral("Tarayıcı kapandı!"), run),
+              QStringLiteral("Tarayıcı kapandı! Toplu yükleme yarıda kaldı. Oluşturulan faturalar: 2 adet (S.No 1, 5). "
+                             "Oluştur'a basılıp yanıtı gelmeyen faturalar: 1 adet (S.No 2); bunlar portalda oluşmuş "
+                             "olabilir. Yeniden yüklemeden önce \"Son Faturayı İndir\" ile ya da portalın düzenlenen "
+                             "belgeler listesinden kontrol ediniz. Oluşturulmayan faturalar: 2 adet (S.No 3, 4). "
+                             "Yeniden yüklerken oluşturulanları şablondan çıkarınız."));
+    EXPECT_EQ(portal::runStoppedText(QStringLiteral("Portal yanıt vermiyor!"), portal::stoppedRunOf({QString()})),
+              QStringLiteral("Portal yanıt vermiyor! Toplu yükleme yarıda kaldı. Bu yüklemede oluşturulan fatura yok. "
+                             "Oluşturulmayan faturalar: 1 adet (S.No 1)."));
 }
 
 TEST_F(BulkRunTest, AutomaticModeCreatesEachInvoiceOnAFreshPage)
@@ -176,6 +192,28 @@ TEST_F(BulkRunTest, ADifferenceOverTheLimitEitherWayIsNotCreated)
     ASSERT_EQ(created.size(), 1u);
     EXPECT_EQ(created[0]["form"]["header"]["vkn"], s(kAlfa));
     EXPECT_EQ(portal->events("logout").size(), 1u);
+
+    // Withholding: a bare code beside a rate cell that says otherwise is withheld at the
+    // code's rate, with its warning, as the portal withholds it. A code the portal does not
+    // offer leaves the totals alike and the payables not: that one is not created.
+    json offered = portal->scenario()["withholding"];
+    offered.erase("601");
+    portal->setScenario({{"totalSkew", json::object()}, {"withholding", offered}});
+    portal->resetEvents();
+    queue({{kAlfa, QStringLiteral("Alfa Ltd"), QStringLiteral("Kalem A"), 2, 100, {"604", "0,5"}},
+           {kBeta, QStringLiteral("Beta AŞ"), QStringLiteral("Kalem C"), 1, 10, {"601", "40"}}},
+          false, 2);
+    form->Command31->click();
+    EXPECT_EQ(statuses(), (QStringList{kCreated, portal::payableOverLimitStatus(QStringLiteral("0,72"))}));
+    EXPECT_EQ(form->ListView3->topLevelItem(1)->text(8), QStringLiteral("0,00"));
+    EXPECT_EQ(dialogs->texts(),
+              QStringList{QStringLiteral("Satır 1 tevkifat oranı \"0,5\" yazılmış, tevkifat kodunun oranı %50 ile hesaplandı.")});
+    const auto issued = portal->events("created");
+    ASSERT_EQ(issued.size(), 1u);
+    const json& page = issued[0]["form"];
+    EXPECT_EQ(page["rows"][0]["wCode"], "604");
+    EXPECT_EQ(page["totals"]["vergilerDahilToplamTutar"], "236,00");
+    EXPECT_EQ(page["totals"]["odenecekTutar"], "218,00");
 }
 
 TEST_F(BulkRunTest, SkippedStepsAreListedAndTheTaxpayerIsCheckedBeforeTheMenu)
@@ -368,7 +406,8 @@ TEST_F(BulkRunTest, AWorkbookChangedAfterQueueingStopsTheRunAndLogsOut)
     form->Command31->click();
     shorten.stop();
     EXPECT_LT(road.elapsed(), 60000);
-    const QString stopped = portal::roadStoppedText(false);
+    // Not "nothing was created": the first invoice was.
+    const QString stopped = portal::runStoppedText(QStringLiteral("Portal yanıt vermiyor!"), {{"1"}, {}, {"2", "3"}});
     EXPECT_EQ(dialogs->texts(), QStringList{stopped});
     EXPECT_EQ(statuses(), (QStringList{kCreated, portal::notUploadedStatus(false), QStringLiteral("Yükleme bekliyor")}));
     EXPECT_TRUE(form->Text28->toPlainText().endsWith(u'\n' + stopped)) << s(form->Text28->toPlainText());
@@ -377,6 +416,24 @@ TEST_F(BulkRunTest, AWorkbookChangedAfterQueueingStopsTheRunAndLogsOut)
     EXPECT_EQ(portal->events("holdStarted").size(), 1u);
     EXPECT_TRUE(end->codes.empty());
     EXPECT_TRUE(form->Command50->isHidden());
+    EXPECT_TRUE(browserProcessesGone());
+
+    // Now "Oluştur" of the second invoice is pressed and the answer held: the portal keeps
+    // the invoice all the same, so the run must not call it not created.
+    limit.unset("KUVELA_BROWSER_COMMANDTIMEOUTMS");
+    portal->resetEvents();
+    dialogs->clear();
+    form->Command43_Click();
+    form->Check4->setChecked(true);
+    portal->setScenario({{"holdOnPage", 2}, {"holdAtLine", 0}, {"holdCreateMs", 15000}});
+    shorten.start(20);
+    form->Command31->click();
+    shorten.stop();
+    EXPECT_EQ(statuses(), (QStringList{kCreated, portal::mayBeCreatedStatus(false), QStringLiteral("Yükleme bekliyor")}));
+    const QString unknown = portal::runStoppedText(QStringLiteral("Portal yanıt vermiyor!"), {{"1"}, {"2"}, {"3"}});
+    EXPECT_EQ(dialogs->texts(), QStringList{unknown});
+    EXPECT_EQ(form->panelText(7), unknown);
+    EXPECT_EQ(portal->awaitEvents("created", 2, 40000).size(), 2u);
     EXPECT_TRUE(browserProcessesGone());
 }
 

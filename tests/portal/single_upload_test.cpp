@@ -423,6 +423,17 @@ TEST_F(UploadWindowTest, TheEditorsFiguresAreThePortalsToTheKurus)
     EXPECT_EQ(page["totals"]["odenecekTutar"], "2.200,00");
     EXPECT_EQ(shown("Ödenecek Tutar :"), page["totals"]["odenecekTutar"]);
     EXPECT_EQ(queueRow()[8], "0,00");
+
+    // A portal that cannot take the code withholds nothing: the totals agree, the payables
+    // do not, and the box and the row say so with both figures.
+    portalListWithout("withholding", "604");
+    dialogs->clear();
+    upload([this] { safeExit(); });
+    ASSERT_TRUE(waited);
+    EXPECT_EQ(loggedOutForm()["totals"]["odenecekTutar"], "2.400,00");
+    EXPECT_EQ(dialogs->texts(), QStringList{portal::payableDiffersText(QStringLiteral("2.200,00"), QStringLiteral("2.400,00"))});
+    EXPECT_EQ(queueRow()[10], portal::payableDiffersStatus(QStringLiteral("2.200,00"), QStringLiteral("2.400,00")));
+    EXPECT_EQ(queueRow()[8], "0,00");
 }
 
 TEST_F(UploadWindowTest, IdsPastTenThousandAreFollowedAndABrowserClosedByHandIsNoLogout)
@@ -572,6 +583,41 @@ TEST_F(UploadWindowTest, IdsPastTenThousandAreFollowedAndABrowserClosedByHandIsN
         EXPECT_TRUE(browserProcessesGone());
         form->Command55->click();
     }
+
+    // The page stands still while the draft waits, as after the user's "Oluştur": the safe
+    // exit says that it is leaving, gives up after one time limit, and tells that the
+    // invoice may stand on the portal.
+    portal->setScenario({{"holdAtLine", 0}, {"holdLogoutMs", 600000}});
+    portal->resetEvents();
+    dialogs->clear();
+    invoice(0, kDeniz);
+    line(satisLine(QStringLiteral("Vida"), "2", QStringLiteral("Adet"), "100", "0", "18"));
+    QStringList panels;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (panels.isEmpty() || panels.back() != form->panelText(7))
+            panels << form->panelText(7);
+    });
+    watch.start(20);
+    ScopedEnv limit;
+    QElapsedTimer leaving;
+    upload([&] {
+        limit.set("KUVELA_BROWSER_COMMANDTIMEOUTMS", QStringLiteral("6000"));
+        leaving.start();
+        safeExit();
+    });
+    const qint64 leftMs = leaving.elapsed();
+    watch.stop();
+    ASSERT_TRUE(waited);
+    std::cout << "[ timing ] leaving a portal that stands still: " << leftMs << " ms\n";
+    EXPECT_LT(leftMs, 12000);
+    EXPECT_TRUE(panels.contains(QStringLiteral("Portaldan çıkış yapılıyor. Lütfen bekleyin..."))) << s(panels.join('\n'));
+    EXPECT_EQ(portal->events("holdStarted").size(), 1u);
+    EXPECT_EQ(dialogs->texts(), QStringList{portal::draftStoppedText()});
+    EXPECT_EQ(form->panelText(7), portal::draftStoppedText());
+    EXPECT_EQ(queueRow()[10], portal::mayBeCreatedStatus(false));
+    EXPECT_EQ(queueRow()[8], "0,00");
+    EXPECT_TRUE(browserProcessesGone());
 }
 
 TEST_F(UploadWindowTest, APageThatAddsNoRowsIsTriedBoundedlyAndClosingTheWindowLogsOut)
