@@ -16,6 +16,50 @@ TYPE_TEXTS = {"SATIS": "SATIŞ", "IADE": "İADE", "TEVKIFAT": "TEVKİFAT", "ISTI
 
 CENT = Decimal("0.01")
 
+# The withholding codes' names as the portal's documents print them after "Tevkifat Sebebi:"; each
+# ends in ")]", where a reader of the notes cell finds its end.
+WITHHOLDING_REASONS = {
+    "601": "YAPIM İŞLERİ (GT 117-Bölüm (3.2.1))",
+    "602": "ETÜT, PLAN-PROJE, DANIŞMANLIK, DENETİM VE BENZERİ HİZMETLER (GT 117-Bölüm (3.2.2))",
+    "603": "MAKİNE, TEÇHİZAT, DEMİRBAŞ VE TAŞITLARA AİT TADİL, BAKIM VE ONARIM HİZMETLERİ (GT 117-Bölüm (3.2.3))",
+    "604": "YEMEK SERVİS HİZMETİ (GT 117-Bölüm (3.2.4))",
+    "605": "ORGANİZASYON HİZMETİ (GT 117-Bölüm (3.2.4))",
+    "606": "İŞGÜCÜ TEMİN HİZMETLERİ (GT 117-Bölüm (3.2.5))",
+    "607": "ÖZEL GÜVENLİK HİZMETİ (GT 117-Bölüm (3.2.5))",
+    "608": "YAPI DENETİM HİZMETLERİ (GT 117-Bölüm (3.2.6))",
+    "609": "FASON OLARAK YAPTIRILAN TEKSTİL VE KONFEKSİYON İŞLERİ (GT 117-Bölüm (3.2.7))",
+    "610": "TURİSTİK MAĞAZALARA VERİLEN MÜŞTERİ BULMA / GÖTÜRME HİZMETLERİ (GT 117-Bölüm (3.2.8))",
+    "612": "TEMİZLİK HİZMETİ (GT 117-Bölüm (3.2.10))",
+    "613": "ÇEVRE VE BAHÇE BAKIM HİZMETLERİ (GT 117-Bölüm (3.2.10))",
+    "614": "SERVİS TAŞIMACILIĞI HİZMETİ (GT 117-Bölüm (3.2.11))",
+    "615": "HER TÜRLÜ BASKI VE BASIM HİZMETLERİ (GT 117-Bölüm (3.2.12))",
+    "616": "5018 SAYILI KANUNA EKLİ CETVELLERDEKİ İDARELERE YAPILAN DİĞER HİZMETLER (GT 117-Bölüm (3.2.13))",
+    "617": "HURDA METALDEN ELDE EDİLEN KÜLÇE TESLİMLERİ (GT 117-Bölüm (3.3.1))",
+    "618": "BAKIR, ÇİNKO VE ALÜMİNYUM KÜLÇE TESLİMLERİ (GT 117-Bölüm (3.3.1))",
+    "619": "BAKIR, ÇİNKO VE ALÜMİNYUM ÜRÜNLERİNİN TESLİMİ (GT 117-Bölüm (3.3.2))",
+    "620": "İSTİSNADAN VAZGEÇENLERİN HURDA VE ATIK TESLİMİ (GT 117-Bölüm (3.3.3))",
+    "621": "HURDA VE ATIKLARDAN ELDE EDİLEN HAMMADDE TESLİMİ (GT 117-Bölüm (3.3.4))",
+    "622": "PAMUK, TİFTİK, YÜN VE YAPAĞI İLE HAM POST VE DERİ TESLİMLERİ (GT 117-Bölüm (3.3.5))",
+    "623": "AĞAÇ VE ORMAN ÜRÜNLERİ TESLİMİ (GT 117-Bölüm (3.3.6))",
+    "624": "YÜK TAŞIMACILIĞI HİZMETİ (KDVGUT-(I/C-2.1.3.2.11))",
+    "625": "TİCARİ REKLAM HİZMETLERİ (KDVGUT-(I/C-2.1.3.2.12))",
+    "626": "DİĞER TESLİMLER (KDVGUT-(I/C-2.1.3.3.7))",
+    "627": "DEMİR-ÇELİK ÜRÜNLERİNİN TESLİMİ (KDVGUT-(I/C-2.1.3.3.8))",
+    "801": "YAPIM İŞLERİ - TAM TEVKİFAT (GT 117-Bölüm (3.2.1))",
+    "802": "ETÜT, PLAN-PROJE, DANIŞMANLIK, DENETİM VE BENZERİ HİZMETLER - TAM TEVKİFAT (GT 117-Bölüm (3.2.2))",
+    "803": "MAKİNE, TEÇHİZAT, DEMİRBAŞ VE TAŞITLARA AİT TADİL, BAKIM VE ONARIM HİZMETLERİ - TAM TEVKİFAT "
+           "(GT 117-Bölüm (3.2.3))",
+    "804": "YEMEK SERVİS HİZMETİ - TAM TEVKİFAT (GT 117-Bölüm (3.2.4))",
+}
+
+
+def withholding_notes(codes, note=""):
+    """The notes cell of an invoice: "Tevkifat Sebebi: 601 - [YAPIM İŞLERİ (GT 117-Bölüm (3.2.1))]" once per
+    withholding code, in the order of the lines, then "Not: <note>"."""
+    reasons = ["Tevkifat Sebebi: %s - [%s]" % (code, WITHHOLDING_REASONS.get(code, "KDV TEVKİFATI (KDVK Md. 9)"))
+               for code in dict.fromkeys(c for c in codes if c)]
+    return " ".join(reasons + (["Not: " + note] if note else []))
+
 
 def number(text):
     """A Turkish amount as the page shows it ("1.234,5"); unreadable is 0."""
@@ -248,7 +292,7 @@ def package_html(inv, scenario):
         budget.append(["", "Diğer Vergiler", totals["digerVergiler"] + " TL"])
     budget += [["", "Vergiler Dahil Toplam Tutar", totals.get("vergilerDahilToplamTutar", "0,00") + " TL"],
                ["", "Ödenecek Tutar", totals.get("odenecekTutar", "0,00") + " TL"]]
-    note = (header.get("note") or "").strip()
+    notes = withholding_notes([row.get("wCode") for row in inv.get("lines", [])], (header.get("note") or "").strip())
     return """<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>e-Arşiv Fatura</title>
 <style>body { font: 10pt sans-serif; } table { border-collapse: collapse; margin: 6px 0; }
@@ -268,4 +312,4 @@ def package_html(inv, scenario):
 <table id="notesTable"><tbody><tr><td>%s</td></tr></tbody></table>
 </div></body></html>
 """ % (party_html(seller_rows), party_html(buyer_rows, "customerPartyTable"), rows_html(details), rows_html(lines),
-       CLOSING_ROW, rows_html(budget), escape("Not: " + note if note else ""))
+       CLOSING_ROW, rows_html(budget), escape(notes))

@@ -491,6 +491,35 @@ TEST_F(DemoTryOut, TheDemoMonthFromTheUploadToTheStoredMail)
     form->Command37->click();
     const QString& booked = form->state<DocumentsState>().voucherText;
     EXPECT_EQ(unbalancedVoucherBlocks(booked), QString()) << s(booked) << s(form->Label23->text());
+    form->Command36->click();
+
+    // 10. A filed TEVKİFAT invoice issued anew: "Faturadan Al" takes the code its notes name, and
+    // the draft comes to the payable of the first, the program's total the portal's.
+    invoice(2, {QStringLiteral("5555555555"), QStringLiteral("Şahin Gıda Pazarlama A.Ş.")});
+    form->Text8->setText(today.toString(QStringLiteral("dd/MM/yyyy")));
+    auto carriage = satisLine(QStringLiteral("Nakliye Hizmeti"), "3", QStringLiteral("Adet"), "1234,56", "0", "20");
+    carriage.withholdingItem = QStringLiteral("624 % 20");
+    carriage.withholdingRate = "20";
+    line(carriage);
+    ASSERT_TRUE(road::uploadAndLeave(*form, [&] { clickInProgramBrowser("input[value='Oluştur']"); }));
+    const json first = sites->portalEvents("created").back();
+    form->Command27->click();
+    form->Option5->click();
+    form->Option4->click();
+    const auto filed = form->File1->findItems(QString::fromStdString(first["serial"].get<std::string>()), Qt::MatchStartsWith);
+    ASSERT_EQ(filed.size(), 1) << s(form->panelText(7));
+    form->File1->setCurrentItem(filed[0]);
+    form->File1_Click();
+    form->Command28->click();
+    ASSERT_EQ(lineGrid(*form).rows.size(), 1u) << s(dialogs->texts().join('|'));
+    const int code = invoice::cellIndex(invoice::lineColumnsOf(invoice::InvoiceKind::Tevkifat).withholdingCode);
+    EXPECT_TRUE(lineGrid(*form).rows[0].value(code).startsWith(QStringLiteral("624 - "))) << s(lineGrid(*form).rows[0].join('|'));
+    ASSERT_TRUE(road::uploadAndLeave(*form, {})) << s(form->panelText(7));
+    const json again = sites->portalEvents("logout").back()["form"];
+    EXPECT_EQ(again["rows"][0]["wCode"], "624");
+    EXPECT_EQ(again["totals"]["odenecekTutar"], first["form"]["totals"]["odenecekTutar"]);
+    EXPECT_EQ(first["form"]["totals"]["odenecekTutar"], "4.296,27");
+    EXPECT_EQ(form->ListView3->topLevelItem(0)->text(8), QStringLiteral("0,00"));
 
     // A second start of the try-out has the month, numbering on; "--reset" a clean one.
     sites.reset();
@@ -499,8 +528,8 @@ TEST_F(DemoTryOut, TheDemoMonthFromTheUploadToTheStoredMail)
         TryOutSites again(home.path() / "Siteler", reset);
         ASSERT_TRUE(again.ready());
         const json config = httpJson(again.setting("KUVELA_PORTAL_URL").toStdString() + "/__config");
-        EXPECT_EQ(config["invoices"].size(), reset ? 3u : 7u);
-        EXPECT_EQ(config["serialsIssued"], reset ? before : before + 4);
+        EXPECT_EQ(config["invoices"].size(), reset ? 3u : 8u);
+        EXPECT_EQ(config["serialsIssued"], reset ? before : before + 5);
         EXPECT_EQ(fs::exists(again.mail / "0001.eml"), !reset);
     }
 
