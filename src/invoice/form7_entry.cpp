@@ -21,8 +21,12 @@ void Form7::Command4_Click()
     // stays in the grid undrawn.
     invoice::LineGrid withLine = lineGrid(main_);
     std::optional<invoice::LineEntryRefusal> refusal;
+    std::optional<QString> rateWarning;
     try {
-        refusal = invoice::faturayaEkle(fields, main_.Combo1->currentText(), main_.dc, withLine);
+        auto added = invoice::addDialogLine(fields, main_.Combo1->currentText(), main_.dc, withLine,
+                                            main_.tevkifatListesi);
+        refusal = std::move(added.refusal);
+        rateWarning = std::move(added.rateWarning);
         if (!refusal)
             invoice::yekunal(withLine, totalsSettingsOf(main_));
     } catch (const std::overflow_error&) {
@@ -40,7 +44,7 @@ void Form7::Command4_Click()
             msgBox(refusal->message);
         return;
     }
-    setPanel(2, QString());
+    setPanel(2, rateWarning.value_or(QString()));
     lineGrid(main_) = std::move(withLine);
     main_.yekunal();  // draws the grid with the new line
     if (Check1->isChecked()) {

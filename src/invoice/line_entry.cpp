@@ -170,10 +170,20 @@ int appendLine(LineGrid& grid, const BuiltLine& line)
 
 std::optional<LineEntryRefusal> faturayaEkle(LineEntryFields& fields, const QString& type, int dc, LineGrid& grid)
 {
-    if (auto refusal = checkLineEntry(fields, type))
-        return refusal;
+    return addDialogLine(fields, type, dc, grid, {}).refusal;
+}
+
+AddedLine addDialogLine(LineEntryFields& fields, const QString& type, int dc, LineGrid& grid,
+                        const WithholdingCodes& codes)
+{
+    AddedLine added;
+    added.refusal = checkLineEntry(fields, type);
+    if (added.refusal)
+        return added;
+    if (invoiceKindByText(type) == InvoiceKind::Tevkifat)
+        added.rateWarning = takeCodeWithholdingRate(fields, codes, grid.rowCount() + 1);
     appendLine(grid, buildLine(fields, type, dc, grid.rowCount()));
-    return std::nullopt;
+    return added;
 }
 
 QString tooLargeToComputeText()

@@ -79,4 +79,26 @@ QString withholdingCodeRateWarning(int lineNumber, const Decimal& codeRate, cons
         .arg(rateCell.trimmed(), formatPlain(codeRate));
 }
 
+std::optional<QString> missingWithholdingCodeRefusal(const LineGrid& grid, InvoiceKind kind, int firstSheetRow)
+{
+    if (kind != InvoiceKind::Tevkifat)
+        return std::nullopt;
+    const LineColumns& col = lineColumnsOf(kind);
+    QStringList lines;
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        const QString code = grid.cell(row, col.withholdingCode).trimmed();
+        if (!code.isEmpty() && regionalConvert(code) != Decimal())
+            continue;
+        const QString shown = grid.cell(row, col.number);
+        QString line = shown.isEmpty() ? QString::number(row + 1) : shown;
+        if (firstSheetRow > 0)
+            line += QStringLiteral(" (Excel Satır %1)").arg(firstSheetRow + row);
+        lines << line;
+    }
+    if (lines.isEmpty())
+        return std::nullopt;
+    return QStringLiteral("Satır %1 tevkifat kodu boş! TEVKİFAT faturasında her satırın tevkifat kodu seçilmelidir.")
+        .arg(lines.join(QStringLiteral(", ")));
+}
+
 } // namespace kuvela::invoice

@@ -3,6 +3,7 @@
 // the line's code and never reads the line's own rate cell, so every road computes with
 // the code's rate and writes it into the cell.
 #include "common/decimal.h"
+#include "invoice/line_grid.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,5 +37,11 @@ QString withholdingRateCell(const LineWithholding& w, const QString& rateCell);
 
 // "Satır n tevkifat oranı "0,5" yazılmış, tevkifat kodunun oranı %50 ile hesaplandı."
 QString withholdingCodeRateWarning(int lineNumber, const Decimal& codeRate, const QString& rateCell);
+
+// The uploads' refusal of a TEVKİFAT invoice with lines whose code cell names no code (empty,
+// or the "0" an empty template cell becomes), which the portal refuses. The lines are named by
+// their numbers in the grid; a bulk invoice read from sheet row `firstSheetRow` on names their
+// rows too. nullopt when the invoice may go up.
+std::optional<QString> missingWithholdingCodeRefusal(const LineGrid& grid, InvoiceKind kind, int firstSheetRow = 0);
 
 } // namespace kuvela::invoice

@@ -110,7 +110,7 @@ UploadQueueRow BulkInvoice::queueRow() const
 {
     const Decimal total = regionalConvert(totals.checkTotal).value_or(totals.grandTotal);
     return {QString::number(number), queuedEttn(), date, buyer.text4, buyer.text3, buyer.text19, buyer.text2,
-            formatAmount(total, 2), QString(), rowsText(), waitingStatus()};
+            formatAmount(total, 2), QString(), rowsText(), refusal.isEmpty() ? waitingStatus() : refusal};
 }
 
 std::optional<HeaderRefusal> checkBulkHeader(const BulkHeader& h)
@@ -231,6 +231,9 @@ InvoiceRead readInvoiceAt(const SheetView& sheet, const BulkSettings& settings, 
             return out;
         }
         inv.totals = std::move(totals);
+        inv.refusal = invoice::missingWithholdingCodeRefusal(invoiceGrid, invoice::invoiceKindByText(settings.typeText),
+                                                             firstRow)
+                          .value_or(QString());
 
         inv.date = settings.invoiceDate;
         if (settings.datesFromExcel) {
@@ -266,6 +269,8 @@ BulkReading readBulkTemplate(const SheetView& sheet, const BulkSettings& setting
         switch (read.result) {
         case InvoiceRead::Result::Invoice:
             first = read.invoice.lastRow + 1;
+            if (!read.invoice.refusal.isEmpty())
+                tell({MsgIcon::Exclamation, read.invoice.refusal}, read.invoice);
             if (sink.queued)
                 sink.queued(read.invoice);
             out.invoices.push_back(std::move(read.invoice));

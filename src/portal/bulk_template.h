@@ -87,6 +87,10 @@ struct BulkInvoice {
     BulkBuyer buyer;
     QString date;                 // Text8 for this invoice
     invoice::TotalsResult totals; // yekunal's result; totals.lines are ListView1's rows
+    // Why the invoice must not go up (a TEVKİFAT line without its code), naming the line and
+    // its sheet row; empty when it may. The reading tells it and queues the invoice with it
+    // as its "Durum"; the bulk run skips the invoice.
+    QString refusal;
     UploadQueueRow queueRow() const;
     QString rowsText() const;     // "Satırlar"
 };

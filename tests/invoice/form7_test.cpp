@@ -381,6 +381,17 @@ TEST_F(Form7Test, NewCardIsStoredAndPickedBack)
     EXPECT_EQ(d.Text6->text(), "40");
     EXPECT_EQ(d.panelText(2), QStringLiteral("Satır 2 tevkifat oranı \"0,5\" yazılmış, tevkifat kodunun oranı %40 ile hesaplandı."));
 
+    // Another rate typed beside the code on a TEVKİFAT invoice goes the same way when the line is added.
+    chooseType(QStringLiteral("TEVKİFAT"));
+    d.Text6->clear();
+    QTest::keyClicks(d.Text6, QStringLiteral("5"));
+    QTest::keyClicks(d.Text3, QStringLiteral("3"));
+    QTest::mouseClick(d.Command4, Qt::LeftButton);
+    ASSERT_EQ(form->ListView1->topLevelItemCount(), 1);
+    EXPECT_EQ(lineCells(0)["Tevkifat Oranı"], "40");
+    EXPECT_EQ(d.Text6->text(), "40");
+    EXPECT_EQ(d.panelText(2), QStringLiteral("Satır 1 tevkifat oranı \"5\" yazılmış, tevkifat kodunun oranı %40 ile hesaplandı."));
+
     // The code alone finds a card too; a unit outside the unit list is not taken over.
     d.Combo6->setEditText(QStringLiteral("P002"));
     d.Command1->click();

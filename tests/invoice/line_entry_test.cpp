@@ -118,6 +118,10 @@ TEST(LineEntry, WorkedLineWithAnExtraTax)
     LineEntryFields n = workedLine();
     ASSERT_FALSE(faturayaEkle(n, kTevkifat, 2, t));
     EXPECT_EQ(t.rows[1].mid(10), QStringList({"", "0", "0,00"}));
+    // The portal would refuse it: the uploads are told which line.
+    EXPECT_EQ(missingWithholdingCodeRefusal(t, InvoiceKind::Tevkifat),
+              "Satır 2 tevkifat kodu boş! TEVKİFAT faturasında her satırın tevkifat kodu seçilmelidir.");
+    EXPECT_EQ(missingWithholdingCodeRefusal(t, InvoiceKind::Satis), std::nullopt);
 
     // A rate box changed by hand: the portal withholds the code's rate, so the line does too.
     LineEntryFields other = workedLine();
