@@ -206,6 +206,12 @@ BulkRun::Next BulkRun::invoice(int number, int& row)
         msgBox(*mismatch, MsgIcon::Exclamation);
         return Next::End;
     }
+    // What the portal would refuse after a whole page is not typed; the run goes on.
+    if (!read.invoice.refusal.isEmpty()) {
+        setCell(f_, number, Col::Status, read.invoice.refusal);
+        row = read.invoice.lastRow + 1;
+        return Next::Go;
+    }
     f_.ListView1->clear();
     f_.ListView2->clear();
     loadBulkInvoice(f_, read.invoice, settings_.datesFromExcel);

@@ -4,6 +4,7 @@
 #include "invoice/form1_editor_state.h"
 #include "invoice/form1_editor_type.h"
 #include "invoice/form2.h"
+#include "invoice/withholding.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
@@ -123,6 +124,12 @@ void Form1::Command12_Click()
     // A list entry the portal has no type for would go up as a sale of zero.
     if (invoice::portalValueOf(invoiceKindOf(*this)).isEmpty()) {
         setPanel(7, QStringLiteral("Bu fatura türü portala yüklenemez !"));
+        return;
+    }
+    // The portal would refuse it only after the whole page was typed.
+    if (const auto refusal = invoice::missingWithholdingCodeRefusal(lineGrid(*this), invoiceKindOf(*this))) {
+        setPanel(7, *refusal);
+        msgBox(*refusal, MsgIcon::Exclamation);
         return;
     }
     if (!uploadMayStart(*this))

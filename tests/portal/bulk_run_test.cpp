@@ -200,14 +200,20 @@ TEST_F(BulkRunTest, ADifferenceOverTheLimitEitherWayIsNotCreated)
     offered.erase("601");
     portal->setScenario({{"totalSkew", json::object()}, {"withholding", offered}});
     portal->resetEvents();
-    queue({{kAlfa, QStringLiteral("Alfa Ltd"), QStringLiteral("Kalem A"), 2, 100, {"604", "0,5"}},
+    // A line without its code is not typed at all, and the run goes on past it.
+    queue({{kGama, QStringLiteral("Gama Tic"), QStringLiteral("Kalem D"), 1, 100},
+           {kAlfa, QStringLiteral("Alfa Ltd"), QStringLiteral("Kalem A"), 2, 100, {"604", "0,5"}},
            {kBeta, QStringLiteral("Beta AŞ"), QStringLiteral("Kalem C"), 1, 10, {"601", "40"}}},
           false, 2);
     form->Command31->click();
-    EXPECT_EQ(statuses(), (QStringList{kCreated, portal::payableOverLimitStatus(QStringLiteral("0,72"))}));
-    EXPECT_EQ(form->ListView3->topLevelItem(1)->text(8), QStringLiteral("0,00"));
+    EXPECT_EQ(statuses(), (QStringList{QStringLiteral("Satır 1 (Excel Satır 2) tevkifat kodu boş! TEVKİFAT faturasında her "
+                                                      "satırın tevkifat kodu seçilmelidir."),
+                                       kCreated, portal::payableOverLimitStatus(QStringLiteral("0,72"))}));
+    EXPECT_EQ(portal->events("pageOpened").size(), 2u);
+    EXPECT_EQ(form->ListView3->topLevelItem(2)->text(8), QStringLiteral("0,00"));
     EXPECT_EQ(dialogs->texts(),
-              QStringList{QStringLiteral("Satır 1 tevkifat oranı \"0,5\" yazılmış, tevkifat kodunun oranı %50 ile hesaplandı.")});
+              (QStringList{QStringLiteral("Satır 1 tevkifat oranı 0'dan büyük olmalıdır !"),
+                           QStringLiteral("Satır 2 tevkifat oranı \"0,5\" yazılmış, tevkifat kodunun oranı %50 ile hesaplandı.")}));
     const auto issued = portal->events("created");
     ASSERT_EQ(issued.size(), 1u);
     const json& page = issued[0]["form"];

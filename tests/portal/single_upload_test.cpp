@@ -674,6 +674,16 @@ TEST_F(UploadWindowTest, RefusalsBeforeTheBrowser)
     EXPECT_TRUE(dialogs->shown().empty());
     EXPECT_TRUE(portal->events().empty());
 
+    // A withholding line without its code, which the portal refuses only at "Oluştur".
+    invoice(2, kDeniz);
+    line(satisLine(QStringLiteral("Nakliye"), "1", QStringLiteral("Adet"), "100", "0", "20"));
+    dialogs->clear();
+    upload([this] { safeExit(); });
+    const QString noCode = QStringLiteral("Satır 1 tevkifat kodu boş! TEVKİFAT faturasında her satırın tevkifat kodu seçilmelidir.");
+    EXPECT_EQ(dialogs->texts(), QStringList{noCode});
+    EXPECT_EQ(form->panelText(7), noCode);
+    EXPECT_TRUE(portal->events().empty());
+
     invoice(0, kDeniz);
     line(satisLine(QStringLiteral("Vida"), "2", QStringLiteral("Adet"), "100", "10", "18"));
     dialogs->clear();
