@@ -23,7 +23,7 @@ void Form7::Command4_Click()
     std::optional<invoice::LineEntryRefusal> refusal;
     std::optional<QString> rateWarning;
     try {
-        auto added = invoice::addDialogLine(fields, main_.Combo1->currentText(), main_.dc, withLine,
+        auto added = invoice::faturayaEkle(fields, main_.Combo1->currentText(), main_.dc, withLine,
                                             main_.tevkifatListesi);
         refusal = std::move(added.refusal);
         rateWarning = std::move(added.rateWarning);

@@ -168,13 +168,7 @@ int appendLine(LineGrid& grid, const BuiltLine& line)
     return row;
 }
 
-std::optional<LineEntryRefusal> faturayaEkle(LineEntryFields& fields, const QString& type, int dc, LineGrid& grid)
-{
-    return addDialogLine(fields, type, dc, grid, {}).refusal;
-}
-
-AddedLine addDialogLine(LineEntryFields& fields, const QString& type, int dc, LineGrid& grid,
-                        const WithholdingCodes& codes)
+AddedLine faturayaEkle(LineEntryFields& fields, const QString& type, int dc, LineGrid& grid, const WithholdingCodes& codes)
 {
     AddedLine added;
     added.refusal = checkLineEntry(fields, type);

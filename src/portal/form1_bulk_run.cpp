@@ -120,6 +120,7 @@ private:
     void failureRoad(const QString& description);
     // The session was lost on invoice `number` (0: before the first).
     void stoppedRoad(int number, const RoadStopped& e);
+    QStringList queueStatuses() const;
 
     Form1& f_;
     PortalState& ps_;
@@ -397,6 +398,13 @@ void BulkRun::endRoad(int handled)
     f_.setPanel(7, end + portal::skippedNote(skipped));
     showUploadPanel(f_);
     f_.Text6->clear();
+    // The run ended on a creation that got no answer: what it made, and how to check.
+    if (const portal::StoppedRun run = portal::stoppedRunOf(queueStatuses()); !run.unknown.isEmpty()) {
+        const QString text = portal::runStoppedText(QStringLiteral("Portal yanıt vermiyor!"), run);
+        appendLog(f_, text);
+        f_.setPanel(7, text);
+        msgBox(text, MsgIcon::Exclamation);
+    }
 }
 
 // The program goes on: the queue stays, showing which invoices got their number.
@@ -415,20 +423,29 @@ void BulkRun::failureRoad(const QString& description)
 // for another run, unless its creation was asked: then nobody knows.
 void BulkRun::stoppedRoad(int number, const RoadStopped& e)
 {
-    if (number > 0)
+    // A row the portal has answered for keeps that answer: a stop while its pop-up is
+    // closed must not call a created invoice not created.
+    const QTreeWidgetItem* item = f_.ListView3->topLevelItem(number - 1);
+    const QString now = item ? item->text(int(Col::Status)) : QString();
+    if (number > 0 && (now == portal::waitingStatus() || now == portal::answerWaitsStatus()))
         setCell(f_, number, Col::Status,
                 asked_ == number ? portal::mayBeCreatedStatus(e.browserClosed())
                                  : portal::notUploadedStatus(e.browserClosed()));
-    QStringList statuses;
-    for (int i = 0; i < f_.ListView3->topLevelItemCount(); ++i)
-        statuses << f_.ListView3->topLevelItem(i)->text(int(Col::Status));
-    const QString text = portal::runStoppedText(e.headline(), portal::stoppedRunOf(statuses));
+    const QString text = portal::runStoppedText(e.headline(), portal::stoppedRunOf(queueStatuses()));
     appendLog(f_, text);
     f_.setPanel(7, text);
     hideRunButtons(f_);
     showUploadPanel(f_);
     f_.Text6->clear();
     msgBox(text, MsgIcon::Exclamation);
+}
+
+QStringList BulkRun::queueStatuses() const
+{
+    QStringList statuses;
+    for (int i = 0; i < f_.ListView3->topLevelItemCount(); ++i)
+        statuses << f_.ListView3->topLevelItem(i)->text(int(Col::Status));
+    return statuses;
 }
 
 void BulkRun::run()

@@ -240,10 +240,11 @@ void Form1::Command12_Click()
         // The upload's own alert is accepted first, or the logout would not happen.
         showLeavingPortal(*this);
         const bool loggedOut = session.portalCikis();
-        // The user may have pressed "Oluştur" on the page that then stood still.
-        if (!loggedOut && session.driver().loss() == WebDriver::Loss::Unresponsive) {
-            const QString text = portal::draftStoppedText();
-            setQueueStatus(*this, portal::mayBeCreatedStatus(false));
+        // The user may have pressed "Oluştur" on the page that then stood still or went.
+        if (!loggedOut && session.driver().loss() != WebDriver::Loss::None) {
+            const bool closed = session.driver().loss() == WebDriver::Loss::Closed;
+            const QString text = portal::draftStoppedText(closed);
+            setQueueStatus(*this, portal::mayBeCreatedStatus(closed));
             Text28->setPlainText(text);
             setPanel(7, text);
             msgBox(text, MsgIcon::Exclamation);

@@ -62,10 +62,12 @@ QString checkCreatedHint()
                           "listesinden kontrol ediniz.");
 }
 
-QString draftStoppedText()
+QString draftStoppedText(bool browserClosed)
 {
-    return QStringLiteral("Portal yanıt vermiyor! Portaldan çıkış yapılamadı; tarayıcı kapatıldı. Fatura taslağı "
-                          "portala yüklenmişti: Oluştur'a bastıysanız fatura portalda oluşmuş olabilir. ") +
+    return (browserClosed ? QStringLiteral("Tarayıcı kapandı! ") : QStringLiteral("Portal yanıt vermiyor! ")) +
+           notLoggedOutText() +
+           QStringLiteral(" Fatura taslağı portala yüklenmişti: Oluştur'a bastıysanız fatura portalda oluşmuş "
+                          "olabilir. ") +
            checkCreatedHint();
 }
 
@@ -76,19 +78,25 @@ QString payableOverLimitStatus(const QString& difference)
     return QStringLiteral("Limit üzerinde Ödenecek Tutar Farkı var (%1). Kaydedilmedi !").arg(difference);
 }
 
+namespace {
+QString shownPayable(const QString& portalPayable)
+{
+    return portalPayable.isEmpty() ? QStringLiteral("okunamadı") : portalPayable;
+}
+} // namespace
+
 QString payableDiffersText(const QString& editorPayable, const QString& portalPayable)
 {
-    const QString portal = portalPayable.isEmpty() ? QStringLiteral("okunamadı") : portalPayable;
     return QStringLiteral("Portalın Ödenecek Tutarı programınkinden farklı! Program: %1, Portal: %2. Tevkifat "
                           "portala eksik yazılmış olabilir; faturayı portalda kontrol etmeden Oluştur butonuna "
                           "tıklamayın.")
-        .arg(editorPayable, portal);
+        .arg(editorPayable, shownPayable(portalPayable));
 }
 
 QString payableDiffersStatus(const QString& editorPayable, const QString& portalPayable)
 {
-    const QString portal = portalPayable.isEmpty() ? QStringLiteral("okunamadı") : portalPayable;
-    return QStringLiteral("Ödenecek Tutar farklı (program %1, portal %2) - kontrol ediniz").arg(editorPayable, portal);
+    return QStringLiteral("Ödenecek Tutar farklı (program %1, portal %2) - kontrol ediniz")
+        .arg(editorPayable, shownPayable(portalPayable));
 }
 
 QString queueAmount(const QString& checkTotal)

@@ -40,9 +40,9 @@ QString roadStoppedText(bool browserClosed);
 QString mayBeCreatedStatus(bool browserClosed);  // "Oluşmuş olabilir - portal yanıt vermiyor, kontrol ediniz"
 // How to see whether it was created, before it goes up again.
 QString checkCreatedHint();
-// The single upload's message when the portal stood still while its draft waited for the
-// user's "Oluştur".
-QString draftStoppedText();
+// The single upload's message when the portal stood still or the browser went while its
+// draft waited for the user's "Oluştur".
+QString draftStoppedText(bool browserClosed);
 
 // The payable of a withholding invoice, compared as the total is, in "Fark"'s form.
 // Bulk run: over the limit, it is not created.

@@ -198,7 +198,7 @@ def handler_for(portal):
             time.sleep(ms / 1000.0)
             portal.record({"type": "holdEnded", "on": on})
 
-        # The invoice is created once the hold is over, though the page that asked be gone.
+        # The invoice is kept at once; only the answer is held, and it is lost with the page.
         def create(self, data, query):
             try:
                 event = json.loads(data.decode("utf-8") or "{}")
@@ -206,9 +206,9 @@ def handler_for(portal):
                 return self.reply(400)
             if not isinstance(event, dict) or event.get("type") != "created":
                 return self.reply(400)
+            portal.record(event)
             if "ms=0" not in query.split("&"):
                 self.hold(query, "create")
-            portal.record(event)
             try:
                 self.reply(204)
             except OSError:

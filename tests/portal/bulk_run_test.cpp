@@ -290,6 +290,18 @@ TEST_F(BulkRunTest, ASlowResultIsStillRecordedAsCreatedAndLineWarningsComeWithTh
     ASSERT_EQ(times.size(), 2) << s(times.join('\n'));
     for (const QString& t : times)
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^Yükleme Süresi: \\d+,\\d\\d Saniye$")).match(t).hasMatch()) << s(t);
+
+    // A result past its bound ends the run, saying that invoice may stand on the portal.
+    portal->setScenario({{"popupDelayMs", 12000}});
+    dialogs->clear();
+    form->Command43_Click();
+    form->Check4->setChecked(true);
+    form->Command31->click();
+    EXPECT_EQ(statuses(), (QStringList{portal::noAnswerStatus(), QStringLiteral("Yükleme bekliyor")}));
+    const QString unanswered = portal::runStoppedText(QStringLiteral("Portal yanıt vermiyor!"), {{}, {"1"}, {"2"}});
+    ASSERT_FALSE(dialogs->texts().isEmpty());
+    EXPECT_EQ(dialogs->texts().last(), unanswered);
+    EXPECT_EQ(form->panelText(7), unanswered);
 }
 
 TEST_F(BulkRunTest, ConfirmModeCreatesOnlyOnOlusturAndEndsOnSafeExitOrTheX)
@@ -439,7 +451,7 @@ TEST_F(BulkRunTest, AWorkbookChangedAfterQueueingStopsTheRunAndLogsOut)
     const QString unknown = portal::runStoppedText(QStringLiteral("Portal yanıt vermiyor!"), {{"1"}, {"2"}, {"3"}});
     EXPECT_EQ(dialogs->texts(), QStringList{unknown});
     EXPECT_EQ(form->panelText(7), unknown);
-    EXPECT_EQ(portal->awaitEvents("created", 2, 40000).size(), 2u);
+    EXPECT_EQ(portal->events("created").size(), 2u);
     EXPECT_TRUE(browserProcessesGone());
 }
 

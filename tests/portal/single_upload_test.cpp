@@ -457,9 +457,11 @@ TEST_F(UploadWindowTest, IdsPastTenThousandAreFollowedAndABrowserClosedByHandIsN
     // A tax that enters the VAT base, computed alike on both sides.
     EXPECT_EQ(queueRow()[8], "0,00");
     EXPECT_EQ(queueRow()[7], "238,95");
-    // No logout happened, so none is reported; nothing is left running.
+    // No logout happened, so none is reported, and the draft may have been created before
+    // the browser went; nothing is left running.
     EXPECT_TRUE(portal->events("logout").empty());
-    EXPECT_EQ(form->Text28->toPlainText(), QStringLiteral("Portaldan çıkış yapılamadı; tarayıcı kapatıldı."));
+    EXPECT_EQ(form->Text28->toPlainText(), portal::draftStoppedText(true));
+    EXPECT_EQ(queueRow()[10], portal::mayBeCreatedStatus(true));
     EXPECT_NE(form->panelText(7), kLoggedOut);
     EXPECT_TRUE(browserProcessesGone());
 
@@ -613,8 +615,8 @@ TEST_F(UploadWindowTest, IdsPastTenThousandAreFollowedAndABrowserClosedByHandIsN
     EXPECT_LT(leftMs, 12000);
     EXPECT_TRUE(panels.contains(QStringLiteral("Portaldan çıkış yapılıyor. Lütfen bekleyin..."))) << s(panels.join('\n'));
     EXPECT_EQ(portal->events("holdStarted").size(), 1u);
-    EXPECT_EQ(dialogs->texts(), QStringList{portal::draftStoppedText()});
-    EXPECT_EQ(form->panelText(7), portal::draftStoppedText());
+    EXPECT_EQ(dialogs->texts(), QStringList{portal::draftStoppedText(false)});
+    EXPECT_EQ(form->panelText(7), portal::draftStoppedText(false));
     EXPECT_EQ(queueRow()[10], portal::mayBeCreatedStatus(false));
     EXPECT_EQ(queueRow()[8], "0,00");
     EXPECT_TRUE(browserProcessesGone());

@@ -119,7 +119,7 @@ protected:
     // A line through the line dialog's own rules, then the totals.
     void line(invoice::LineEntryFields fields)
     {
-        const auto refusal = invoice::faturayaEkle(fields, typeText, form->dc, lineGrid(*form));
+        const auto refusal = invoice::faturayaEkle(fields, typeText, form->dc, lineGrid(*form)).refusal;
         ASSERT_FALSE(refusal) << refusal->message.toStdString();
         showLineGrid(*form);
         form->yekunal();
