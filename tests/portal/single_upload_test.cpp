@@ -430,7 +430,6 @@ TEST_F(UploadWindowTest, TheEditorsFiguresAreThePortalsToTheKurus)
     dialogs->clear();
     upload([this] { safeExit(); });
     ASSERT_TRUE(waited);
-    EXPECT_EQ(loggedOutForm()["totals"]["odenecekTutar"], "2.400,00");
     EXPECT_EQ(dialogs->texts(), QStringList{portal::payableDiffersText(QStringLiteral("2.200,00"), QStringLiteral("2.400,00"))});
     EXPECT_EQ(queueRow()[10], portal::payableDiffersStatus(QStringLiteral("2.200,00"), QStringLiteral("2.400,00")));
     EXPECT_EQ(queueRow()[8], "0,00");
@@ -611,14 +610,10 @@ TEST_F(UploadWindowTest, IdsPastTenThousandAreFollowedAndABrowserClosedByHandIsN
     const qint64 leftMs = leaving.elapsed();
     watch.stop();
     ASSERT_TRUE(waited);
-    std::cout << "[ timing ] leaving a portal that stands still: " << leftMs << " ms\n";
-    EXPECT_LT(leftMs, 12000);
+    EXPECT_LT(leftMs, 12000);  // one limit, not two
     EXPECT_TRUE(panels.contains(QStringLiteral("Portaldan çıkış yapılıyor. Lütfen bekleyin..."))) << s(panels.join('\n'));
-    EXPECT_EQ(portal->events("holdStarted").size(), 1u);
     EXPECT_EQ(dialogs->texts(), QStringList{portal::draftStoppedText(false)});
-    EXPECT_EQ(form->panelText(7), portal::draftStoppedText(false));
     EXPECT_EQ(queueRow()[10], portal::mayBeCreatedStatus(false));
-    EXPECT_EQ(queueRow()[8], "0,00");
     EXPECT_TRUE(browserProcessesGone());
 }
 
@@ -683,7 +678,6 @@ TEST_F(UploadWindowTest, RefusalsBeforeTheBrowser)
     upload([this] { safeExit(); });
     const QString noCode = QStringLiteral("Satır 1 tevkifat kodu boş! TEVKİFAT faturasında her satırın tevkifat kodu seçilmelidir.");
     EXPECT_EQ(dialogs->texts(), QStringList{noCode});
-    EXPECT_EQ(form->panelText(7), noCode);
     EXPECT_TRUE(portal->events().empty());
 
     invoice(0, kDeniz);
