@@ -23,10 +23,8 @@ void Form7::Command4_Click()
     std::optional<invoice::LineEntryRefusal> refusal;
     std::optional<QString> rateWarning;
     try {
-        auto added = invoice::faturayaEkle(fields, main_.Combo1->currentText(), main_.dc, withLine,
-                                            main_.tevkifatListesi);
-        refusal = std::move(added.refusal);
-        rateWarning = std::move(added.rateWarning);
+        refusal = invoice::faturayaEkle(fields, main_.Combo1->currentText(), main_.dc, withLine,
+                                        main_.tevkifatListesi, &rateWarning);
         if (!refusal)
             invoice::yekunal(withLine, totalsSettingsOf(main_));
     } catch (const std::overflow_error&) {

@@ -168,16 +168,18 @@ int appendLine(LineGrid& grid, const BuiltLine& line)
     return row;
 }
 
-AddedLine faturayaEkle(LineEntryFields& fields, const QString& type, int dc, LineGrid& grid, const WithholdingCodes& codes)
+std::optional<LineEntryRefusal> faturayaEkle(LineEntryFields& fields, const QString& type, int dc, LineGrid& grid,
+                                             const WithholdingCodes& codes, std::optional<QString>* rateWarning)
 {
-    AddedLine added;
-    added.refusal = checkLineEntry(fields, type);
-    if (added.refusal)
-        return added;
-    if (invoiceKindByText(type) == InvoiceKind::Tevkifat)
-        added.rateWarning = takeCodeWithholdingRate(fields, codes, grid.rowCount() + 1);
+    if (auto refusal = checkLineEntry(fields, type))
+        return refusal;
+    if (invoiceKindByText(type) == InvoiceKind::Tevkifat) {
+        const std::optional<QString> warning = takeCodeWithholdingRate(fields, codes, grid.rowCount() + 1);
+        if (rateWarning)
+            *rateWarning = warning;
+    }
     appendLine(grid, buildLine(fields, type, dc, grid.rowCount()));
-    return added;
+    return std::nullopt;
 }
 
 QString tooLargeToComputeText()

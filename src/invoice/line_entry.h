@@ -60,15 +60,13 @@ BuiltLine buildLine(const LineEntryFields& fields, const QString& invoiceTypeTex
 // Appends the row, adding the missing pairs at the right end; returns the row index.
 int appendLine(LineGrid& grid, const BuiltLine& line);
 
-struct AddedLine {
-    std::optional<LineEntryRefusal> refusal;
-    std::optional<QString> rateWarning;  // panel 2 after the add: a typed rate that was not the code's
-};
 // Check, build and append in one go; the window then runs yekunal. The grid is
 // untouched on a refusal. On a TEVKİFAT invoice a line that passes its checks takes the
-// rate of its code into the rate box before it is built, as a picked product card does.
-AddedLine faturayaEkle(LineEntryFields& fields, const QString& invoiceTypeText, int dc, LineGrid& grid,
-                       const WithholdingCodes& codes = {});
+// rate of its code into the rate box before it is built, as a picked product card does;
+// `rateWarning` gets what panel 2 says when a typed rate was another.
+std::optional<LineEntryRefusal> faturayaEkle(LineEntryFields& fields, const QString& invoiceTypeText, int dc,
+                                             LineGrid& grid, const WithholdingCodes& codes = {},
+                                             std::optional<QString>* rateWarning = nullptr);
 
 // What the user is told when an amount is past the range the figures are computed in.
 QString tooLargeToComputeText();

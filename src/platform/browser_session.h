@@ -61,17 +61,19 @@ struct LoginOutcome {
     int attempts = 0; // `ys`
 };
 
+// What the user is told first of a lost session: "Tarayıcı kapandı!" or "Portal yanıt vermiyor!".
+inline QString lossHeadline(bool browserClosed)
+{
+    return browserClosed ? QStringLiteral("Tarayıcı kapandı!") : QStringLiteral("Portal yanıt vermiyor!");
+}
+
 // A road's session was lost (WebDriver::Loss): the browser is already closed, and the
 // road ends here instead of passing over every step that is left.
 class RoadStopped : public WebDriverError {
 public:
     explicit RoadStopped(const WebDriverError& loss) : WebDriverError(loss) {}
     bool browserClosed() const { return code() == error_no::SessionClosed; }
-    // What the user is told first: "Tarayıcı kapandı!" or "Portal yanıt vermiyor!".
-    QString headline() const
-    {
-        return browserClosed() ? QStringLiteral("Tarayıcı kapandı!") : QStringLiteral("Portal yanıt vermiyor!");
-    }
+    QString headline() const { return lossHeadline(browserClosed()); }
 };
 
 // A step skipped after the login: what it was and why it failed.

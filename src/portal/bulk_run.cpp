@@ -17,16 +17,6 @@ RunAnswer answerOf(const QString& karar)
     return RunAnswer::End;
 }
 
-bool differencePasses(const QString& difference, const QString& limit)
-{
-    QString magnitude = difference.trimmed();
-    if (magnitude.startsWith(u'-'))
-        magnitude.remove(0, 1);
-    if (magnitude.startsWith(u'-'))
-        return false;
-    return withinLimit(magnitude, limit);
-}
-
 bool isCreatedMessage(const QString& portalmsg) { return portalmsg.left(35) == kCreated; }
 
 std::optional<QString> resultStatus(const QString& portalmsg)

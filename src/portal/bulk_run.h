@@ -13,10 +13,6 @@ enum class RunAnswer { Create, Cancel, End };
 // any other word ends the run with the invoice left as it is.
 RunAnswer answerOf(const QString& karar);
 
-// The limit test on the absolute difference: -10,00 does not pass 0,05. A difference or a
-// limit that is no number never passes.
-bool differencePasses(const QString& difference, const QString& limit);
-
 // The queue row's status for the result text; nothing while the portal has not answered.
 std::optional<QString> resultStatus(const QString& portalmsg);
 bool isCreatedMessage(const QString& portalmsg);

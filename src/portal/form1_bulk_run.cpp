@@ -400,7 +400,7 @@ void BulkRun::endRoad(int handled)
     f_.Text6->clear();
     // The run ended on a creation that got no answer: what it made, and how to check.
     if (const portal::StoppedRun run = portal::stoppedRunOf(queueStatuses()); !run.unknown.isEmpty()) {
-        const QString text = portal::runStoppedText(QStringLiteral("Portal yanıt vermiyor!"), run);
+        const QString text = portal::runStoppedText(lossHeadline(false), run);
         appendLog(f_, text);
         f_.setPanel(7, text);
         msgBox(text, MsgIcon::Exclamation);

@@ -8,7 +8,6 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
-#include "portal/bulk_run.h"
 #include "portal/form1_portal_state.h"
 #include "portal/form1_upload_road.h"
 #include "portal/invoice_page_fill.h"

@@ -43,11 +43,9 @@ QString notUploadedStatus(bool browserClosed)
 
 QString roadStoppedText(bool browserClosed)
 {
-    return browserClosed
-               ? QStringLiteral("Tarayıcı kapandı! Fatura yüklenmedi, portalda bir şey oluşturulmadı. "
-                                "Faturayı yeniden yükleyebilirsiniz.")
-               : QStringLiteral("Portal yanıt vermiyor! Fatura yüklenmedi, portalda bir şey oluşturulmadı. "
-                                "Daha sonra tekrar deneyiniz.");
+    return lossHeadline(browserClosed) + QStringLiteral(" Fatura yüklenmedi, portalda bir şey oluşturulmadı. ") +
+           (browserClosed ? QStringLiteral("Faturayı yeniden yükleyebilirsiniz.")
+                          : QStringLiteral("Daha sonra tekrar deneyiniz."));
 }
 
 QString mayBeCreatedStatus(bool browserClosed)
@@ -64,8 +62,7 @@ QString checkCreatedHint()
 
 QString draftStoppedText(bool browserClosed)
 {
-    return (browserClosed ? QStringLiteral("Tarayıcı kapandı! ") : QStringLiteral("Portal yanıt vermiyor! ")) +
-           notLoggedOutText() +
+    return lossHeadline(browserClosed) + u' ' + notLoggedOutText() +
            QStringLiteral(" Fatura taslağı portala yüklenmişti: Oluştur'a bastıysanız fatura portalda oluşmuş "
                           "olabilir. ") +
            checkCreatedHint();
@@ -133,6 +130,16 @@ bool withinLimit(const QString& difference, const QString& limit)
     if (!diff || !most)
         return false;
     return diff->roundHalfAway(2) <= most->roundHalfAway(2);
+}
+
+bool differencePasses(const QString& difference, const QString& limit)
+{
+    QString magnitude = difference.trimmed();
+    if (magnitude.startsWith(u'-'))
+        magnitude.remove(0, 1);
+    if (magnitude.startsWith(u'-'))
+        return false;
+    return withinLimit(magnitude, limit);
 }
 
 QString limitFromScroll(int value) { return formatPlain(Decimal(value) / Decimal(100)); }

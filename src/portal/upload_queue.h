@@ -67,6 +67,9 @@ QString uploadSecondsText(double seconds);
 // the limit. A negative difference passes whatever its size. A difference or a limit
 // that is no number does not pass: nothing unverified is created.
 bool withinLimit(const QString& difference, const QString& limit);
+// The limit test on the absolute difference, of the totals or of the payables: -10,00 does
+// not pass 0,05. A difference or a limit that is no number never passes.
+bool differencePasses(const QString& difference, const QString& limit);
 // VScroll1_Change: the scroll bar's value divided by 100, without fixed decimals
 // (5 gives "0,05", 10 gives "0,1", 100 gives "1").
 QString limitFromScroll(int value);

@@ -1,14 +1,12 @@
 """The invoice packages of the fake portal's "İndir": GET /download?no=<no>[,<no>...]
 serves one ZIP per invoice, holding <stem>.html and <stem>.xml. Scenario keys of an
 invoice: package (file name, default a UUID from its number + ".zip"), packageDelayMs
-(headers at once, content after the delay), packageNever, misnamedMembers, zipSlip, and of a
-TEVKİFAT invoice withholdingCode (default 601).
+(headers at once, content after the delay), packageNever, misnamedMembers, zipSlip.
 """
 import io
 import time
 import uuid
 import zipfile
-from decimal import Decimal
 from urllib.parse import parse_qs
 
 import tryout_state
@@ -30,19 +28,17 @@ HTML = """<!DOCTYPE html>
 <td>İskonto/ Arttırım Tutarı</td><td>İskonto/ Arttırım Nedeni</td><td>KDV Oranı</td><td>KDV Tutarı</td>
 <td>Diğer Vergiler</td><td>Mal Hizmet Tutarı</td><td>GTİP</td></tr>
 <tr><td>1</td><td>Hizmet</td><td>1 Adet</td><td>1.000,00 TL</td><td>%0,00</td><td>0,00 TL</td><td></td><td>%18,00</td>
-<td>180,00 TL</td><td>{others}</td><td>1.000,00 TL</td><td></td></tr>
+<td>180,00 TL</td><td></td><td>1.000,00 TL</td><td></td></tr>
 {closing}</tbody></table>
 <table id="budgetContainerTable"><tbody><tr><td><table><tbody>
 <tr><td></td><td>Mal Hizmet Toplam Tutarı</td><td>1.000,00 TL</td></tr>
 <tr><td></td><td>Toplam İskonto</td><td>0,00 TL</td></tr>
-<tr><td></td><td>Hesaplanan KDV(%18)</td><td>180,00 TL</td></tr>{withheld}
+<tr><td></td><td>Hesaplanan KDV(%18)</td><td>180,00 TL</td></tr>
 <tr><td></td><td>Vergiler Dahil Toplam Tutar</td><td>{amount} TL</td></tr>
-<tr><td></td><td>Ödenecek Tutar</td><td>{payable} TL</td></tr></tbody></table></td></tr></tbody></table>
-<table id="notesTable"><tbody><tr><td>{notes}</td></tr></tbody></table>
+<tr><td></td><td>Ödenecek Tutar</td><td>{amount} TL</td></tr></tbody></table></td></tr></tbody></table>
+<table id="notesTable"><tbody><tr><td>Not: Yalnız bin yüz seksen TL.</td></tr></tbody></table>
 </div></body></html>
 """
-
-NOTE = "Yalnız bin yüz seksen TL."
 
 XML = """<?xml version="1.0" encoding="UTF-8"?>
 <Invoice xmlns="urn:kuvela:fakeportal:invoice"
@@ -55,32 +51,15 @@ def package_name(inv):
     return inv.get("package") or str(uuid.uuid5(uuid.NAMESPACE_URL, "kuvela/" + inv.get("no", ""))) + ".zip"
 
 
-def withholding_fields(inv, scenario, amount):
-    """The fixed page's cells that a TEVKİFAT invoice changes: its one line (VAT 180,00) withheld at
-    the code's rate, the total row of it, the payable less it and the code's reason in the notes."""
-    if not inv.get("type", "").startswith("TEVKİFAT"):
-        return dict(others="", withheld="", payable=amount, notes=tryout_state.escape("Not: " + NOTE))
-    code = str(inv.get("withholdingCode", "601"))
-    rate = Decimal(str(scenario.get("withholding", {}).get(code, 0)))
-    withheld = Decimal(180) * rate / 100
-    rate_text = tryout_state.plain(rate)
-    return dict(others="KDV TEVKİFAT (%%%s)" % rate_text,
-                withheld="\n<tr><td></td><td>Hesaplanan KDV Tevkifat(%%%s)</td><td>%s TL</td></tr>"
-                         % (rate_text, tryout_state.money(withheld)),
-                payable=tryout_state.money(tryout_state.number(amount) - withheld),
-                notes=tryout_state.escape(tryout_state.withholding_notes([code], NOTE)))
-
-
 def package_bytes(inv, scenario):
     name = package_name(inv)
     stem = name[:-4]
     inner = "fatura" if inv.get("misnamedMembers") else stem
     date = inv.get("date", "")
     iso = "-".join(reversed(date.split("-"))) if date.count("-") == 2 else ""
-    amount = inv.get("amount", "1.180,00")
     fields = dict(seller=scenario.get("taxpayerVkn", ""), buyer=inv.get("buyer", ""), vkn=inv.get("vkn", ""),
-                  type=inv.get("type", "SATIŞ"), no=inv.get("no", ""), date=date, amount=amount,
-                  stem=stem, iso=iso, closing=tryout_state.CLOSING_ROW, **withholding_fields(inv, scenario, amount))
+                  type=inv.get("type", "SATIŞ"), no=inv.get("no", ""), date=date, amount=inv.get("amount", "1.180,00"),
+                  stem=stem, iso=iso, closing=tryout_state.CLOSING_ROW)
     # The portal serves the package it stored with the invoice: the same bytes on every fetch.
     stamp = tuple(int(p) for p in iso.split("-")) + (12, 0, 0) if iso else (2024, 1, 1, 0, 0, 0)
     member = lambda entry: zipfile.ZipInfo(entry, date_time=stamp)

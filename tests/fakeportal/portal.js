@@ -469,11 +469,10 @@
     form.serial = "GIB" + new Date().getFullYear() + counter;
     form.created = true;
     Array.prototype.forEach.call(form.root.querySelectorAll("input, select, textarea"), function (n) { n.disabled = true; });
-    // The server keeps the invoice whether or not the page lives to hear its answer;
-    // holdCreateMs keeps the page waiting for that answer (holdOnPage as for the lines).
+    Portal.post({ type: "created", serial: form.serial, form: snapshot() });
+    // The portal keeps the invoice whether or not the page lives to hear its answer.
     var cfg = Portal.config;
-    var held = cfg.holdCreateMs > 0 && (!cfg.holdOnPage || cfg.holdOnPage === pageOrdinal) ? cfg.holdCreateMs : 0;
-    request("POST", "/__create?ms=" + held, { type: "created", serial: form.serial, form: snapshot() });
+    if (cfg.holdCreateMs > 0 && (!cfg.holdOnPage || cfg.holdOnPage === pageOrdinal)) Portal.hold(cfg.holdCreateMs);
     Portal.showPopup("Faturanız başarıyla oluşturulmuştur. Fatura No: " + form.serial);
   }
 

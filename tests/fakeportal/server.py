@@ -97,8 +97,7 @@ DEFAULTS = {
     "holdAtLine": 0,
     "holdOnPage": 0,
     "holdMs": 0,
-    # The answer to "Oluştur" held that long (the invoice is kept all the same), and the
-    # logout's.
+    # The answer to "Oluştur" held that long, the invoice kept all the same; the logout's.
     "holdCreateMs": 0,
     "holdLogoutMs": 0,
 }
@@ -175,8 +174,7 @@ def handler_for(portal):
             if path == "/__events":
                 return self.reply_json(portal.recorded())
             if path == "/__hold":
-                self.hold(urlsplit(self.path).query)
-                return self.reply(204)
+                return self.hold(urlsplit(self.path).query)
             if path == "/download":
                 return downloads.serve(self, portal, urlsplit(self.path).query)
             if path == "/":
@@ -189,30 +187,15 @@ def handler_for(portal):
             ctype = TYPES.get(os.path.splitext(target)[1].lower(), "application/octet-stream")
             self.reply(200, body, ctype)
 
-        def hold(self, query, on=None):
+        def hold(self, query):
             ms = 0
             for part in query.split("&"):
                 if part.startswith("ms="):
                     ms = int(part[3:] or 0)
-            portal.record({"type": "holdStarted", "ms": ms, "on": on})
+            portal.record({"type": "holdStarted", "ms": ms})
             time.sleep(ms / 1000.0)
-            portal.record({"type": "holdEnded", "on": on})
-
-        # The invoice is kept at once; only the answer is held, and it is lost with the page.
-        def create(self, data, query):
-            try:
-                event = json.loads(data.decode("utf-8") or "{}")
-            except ValueError:
-                return self.reply(400)
-            if not isinstance(event, dict) or event.get("type") != "created":
-                return self.reply(400)
-            portal.record(event)
-            if "ms=0" not in query.split("&"):
-                self.hold(query, "create")
-            try:
-                self.reply(204)
-            except OSError:
-                pass
+            portal.record({"type": "holdEnded"})
+            self.reply(204)
 
         def do_POST(self):
             path = urlsplit(self.path).path
@@ -230,8 +213,6 @@ def handler_for(portal):
             if path == "/__reset":
                 portal.reset()
                 return self.reply(204)
-            if path == "/__create":
-                return self.create(data, urlsplit(self.path).query)
             self.reply(404)
 
     return Handler

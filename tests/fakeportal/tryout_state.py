@@ -16,48 +16,15 @@ TYPE_TEXTS = {"SATIS": "SATIŞ", "IADE": "İADE", "TEVKIFAT": "TEVKİFAT", "ISTI
 
 CENT = Decimal("0.01")
 
-# The withholding codes' names as the portal's documents print them after "Tevkifat Sebebi:"; each
-# ends in ")]", where a reader of the notes cell finds its end.
-WITHHOLDING_REASONS = {
-    "601": "YAPIM İŞLERİ (GT 117-Bölüm (3.2.1))",
-    "602": "ETÜT, PLAN-PROJE, DANIŞMANLIK, DENETİM VE BENZERİ HİZMETLER (GT 117-Bölüm (3.2.2))",
-    "603": "MAKİNE, TEÇHİZAT, DEMİRBAŞ VE TAŞITLARA AİT TADİL, BAKIM VE ONARIM HİZMETLERİ (GT 117-Bölüm (3.2.3))",
-    "604": "YEMEK SERVİS HİZMETİ (GT 117-Bölüm (3.2.4))",
-    "605": "ORGANİZASYON HİZMETİ (GT 117-Bölüm (3.2.4))",
-    "606": "İŞGÜCÜ TEMİN HİZMETLERİ (GT 117-Bölüm (3.2.5))",
-    "607": "ÖZEL GÜVENLİK HİZMETİ (GT 117-Bölüm (3.2.5))",
-    "608": "YAPI DENETİM HİZMETLERİ (GT 117-Bölüm (3.2.6))",
-    "609": "FASON OLARAK YAPTIRILAN TEKSTİL VE KONFEKSİYON İŞLERİ (GT 117-Bölüm (3.2.7))",
-    "610": "TURİSTİK MAĞAZALARA VERİLEN MÜŞTERİ BULMA / GÖTÜRME HİZMETLERİ (GT 117-Bölüm (3.2.8))",
-    "612": "TEMİZLİK HİZMETİ (GT 117-Bölüm (3.2.10))",
-    "613": "ÇEVRE VE BAHÇE BAKIM HİZMETLERİ (GT 117-Bölüm (3.2.10))",
-    "614": "SERVİS TAŞIMACILIĞI HİZMETİ (GT 117-Bölüm (3.2.11))",
-    "615": "HER TÜRLÜ BASKI VE BASIM HİZMETLERİ (GT 117-Bölüm (3.2.12))",
-    "616": "5018 SAYILI KANUNA EKLİ CETVELLERDEKİ İDARELERE YAPILAN DİĞER HİZMETLER (GT 117-Bölüm (3.2.13))",
-    "617": "HURDA METALDEN ELDE EDİLEN KÜLÇE TESLİMLERİ (GT 117-Bölüm (3.3.1))",
-    "618": "BAKIR, ÇİNKO VE ALÜMİNYUM KÜLÇE TESLİMLERİ (GT 117-Bölüm (3.3.1))",
-    "619": "BAKIR, ÇİNKO VE ALÜMİNYUM ÜRÜNLERİNİN TESLİMİ (GT 117-Bölüm (3.3.2))",
-    "620": "İSTİSNADAN VAZGEÇENLERİN HURDA VE ATIK TESLİMİ (GT 117-Bölüm (3.3.3))",
-    "621": "HURDA VE ATIKLARDAN ELDE EDİLEN HAMMADDE TESLİMİ (GT 117-Bölüm (3.3.4))",
-    "622": "PAMUK, TİFTİK, YÜN VE YAPAĞI İLE HAM POST VE DERİ TESLİMLERİ (GT 117-Bölüm (3.3.5))",
-    "623": "AĞAÇ VE ORMAN ÜRÜNLERİ TESLİMİ (GT 117-Bölüm (3.3.6))",
-    "624": "YÜK TAŞIMACILIĞI HİZMETİ (KDVGUT-(I/C-2.1.3.2.11))",
-    "625": "TİCARİ REKLAM HİZMETLERİ (KDVGUT-(I/C-2.1.3.2.12))",
-    "626": "DİĞER TESLİMLER (KDVGUT-(I/C-2.1.3.3.7))",
-    "627": "DEMİR-ÇELİK ÜRÜNLERİNİN TESLİMİ (KDVGUT-(I/C-2.1.3.3.8))",
-    "801": "YAPIM İŞLERİ - TAM TEVKİFAT (GT 117-Bölüm (3.2.1))",
-    "802": "ETÜT, PLAN-PROJE, DANIŞMANLIK, DENETİM VE BENZERİ HİZMETLER - TAM TEVKİFAT (GT 117-Bölüm (3.2.2))",
-    "803": "MAKİNE, TEÇHİZAT, DEMİRBAŞ VE TAŞITLARA AİT TADİL, BAKIM VE ONARIM HİZMETLERİ - TAM TEVKİFAT "
-           "(GT 117-Bölüm (3.2.3))",
-    "804": "YEMEK SERVİS HİZMETİ - TAM TEVKİFAT (GT 117-Bölüm (3.2.4))",
-}
+# Every code gets the one reason name; a reader of the notes cell needs the code and the ")]" that
+# ends the reason.
+WITHHOLDING_REASON = "KDV TEVKİFATI (KDVGUT-(I/C-2.1.3))"
 
 
 def withholding_notes(codes, note=""):
-    """The notes cell of an invoice: "Tevkifat Sebebi: 601 - [YAPIM İŞLERİ (GT 117-Bölüm (3.2.1))]" once per
+    """The notes cell of an invoice: "Tevkifat Sebebi: 601 - [...]" once per
     withholding code, in the order of the lines, then "Not: <note>"."""
-    reasons = ["Tevkifat Sebebi: %s - [%s]" % (code, WITHHOLDING_REASONS.get(code, "KDV TEVKİFATI (KDVK Md. 9)"))
-               for code in dict.fromkeys(c for c in codes if c)]
+    reasons = ["Tevkifat Sebebi: %s - [%s]" % (code, WITHHOLDING_REASON) for code in dict.fromkeys(c for c in codes if c)]
     return " ".join(reasons + (["Not: " + note] if note else []))
 
 

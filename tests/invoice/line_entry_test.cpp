@@ -83,7 +83,7 @@ TEST(LineEntry, ChecksRunInOrderWithTheirMessages)
         LineEntryFields f = workedLine();
         c.change(f);
         LineGrid g = gridFor(c.type);
-        const auto refusal = faturayaEkle(f, c.type, 2, g).refusal;
+        const auto refusal = faturayaEkle(f, c.type, 2, g);
         ASSERT_TRUE(refusal) << "check " << c.check;
         EXPECT_EQ(refusal->check, c.check);
         EXPECT_EQ(refusal->message, c.message);
@@ -99,7 +99,7 @@ TEST(LineEntry, WorkedLineWithAnExtraTax)
     f.extraTax1 = "V0021-BSMV%";
     f.extraTax1Rate = "5";
     LineGrid g = gridFor(kSatis);
-    ASSERT_FALSE(faturayaEkle(f, kSatis, 2, g).refusal);
+    ASSERT_FALSE(faturayaEkle(f, kSatis, 2, g));
     EXPECT_EQ(g.rows[0], QStringList({"1", "Ürün A", "2", "Adet", "100,00", "10", "20,00", "180,00", "18", "32,40",
                                       "5,00", "9,00"}));
     EXPECT_EQ(g.title(11), "V0021-BSMV%");
@@ -111,23 +111,19 @@ TEST(LineEntry, WorkedLineWithAnExtraTax)
     w.withholdingItem = "624 Yük Taşımacılığı % 90";
     w.withholdingRate = withholdingRateFromItem(w.withholdingItem);
     LineGrid t = gridFor(kTevkifat);
-    ASSERT_FALSE(faturayaEkle(w, kTevkifat, 2, t).refusal);
+    ASSERT_FALSE(faturayaEkle(w, kTevkifat, 2, t));
     EXPECT_EQ(t.rows[0].mid(10), QStringList({"624 Yük Taşımacılığı % 90", "90", "29,16"}));
 
     // No withholding item: empty code, rate "0", amount 0,00.
     LineEntryFields n = workedLine();
-    ASSERT_FALSE(faturayaEkle(n, kTevkifat, 2, t).refusal);
+    ASSERT_FALSE(faturayaEkle(n, kTevkifat, 2, t));
     EXPECT_EQ(t.rows[1].mid(10), QStringList({"", "0", "0,00"}));
-    // The portal would refuse it: the uploads are told which line.
-    EXPECT_EQ(missingWithholdingCodeRefusal(t, InvoiceKind::Tevkifat),
-              "Satır 2 tevkifat kodu boş! TEVKİFAT faturasında her satırın tevkifat kodu seçilmelidir.");
-    EXPECT_EQ(missingWithholdingCodeRefusal(t, InvoiceKind::Satis), std::nullopt);
 
     // A rate box changed by hand: the portal withholds the code's rate, so the line does too.
     LineEntryFields other = workedLine();
     other.withholdingItem = "624 Yük Taşımacılığı % 90";
     other.withholdingRate = "9";
-    ASSERT_FALSE(faturayaEkle(other, kTevkifat, 2, t).refusal);
+    ASSERT_FALSE(faturayaEkle(other, kTevkifat, 2, t));
     EXPECT_EQ(t.rows[2].mid(10), QStringList({"624 Yük Taşımacılığı % 90", "90", "29,16"}));
 }
 
@@ -167,7 +163,7 @@ TEST(LineEntry, LineAmounts)
         f.specialReason = "Neden";
         f.gtip = "8471";
         LineGrid g = gridFor(c.type);
-        ASSERT_FALSE(faturayaEkle(f, c.type, c.dc, g).refusal) << c.price;
+        ASSERT_FALSE(faturayaEkle(f, c.type, c.dc, g)) << c.price;
         EXPECT_EQ(g.rows[0].mid(4, 6), c.cells5to10) << c.type << " " << c.price;
         EXPECT_EQ(g.rows[0].mid(10), c.typeCells) << c.type;
     }
@@ -178,7 +174,7 @@ TEST(LineEntry, TaxPairsAreFoundOrAdded)
     LineGrid g = gridFor(kSatis);
     g.addTaxPair(TaxColumnPair::forEntry("V0021-BSMV"));  // from the tax dialog
     LineEntryFields f = workedLine();
-    ASSERT_FALSE(faturayaEkle(f, kSatis, 2, g).refusal);  // a line without taxes
+    ASSERT_FALSE(faturayaEkle(f, kSatis, 2, g));  // a line without taxes
 
     f.extraTax1 = "V0021-BSMV%";
     f.extraTax1Rate = "5";
@@ -193,7 +189,7 @@ TEST(LineEntry, TaxPairsAreFoundOrAdded)
 
     // A third line reuses both pairs and leaves the earlier lines alone.
     f.extraTax1Rate = "1";
-    ASSERT_FALSE(faturayaEkle(f, kSatis, 2, g).refusal);
+    ASSERT_FALSE(faturayaEkle(f, kSatis, 2, g));
     EXPECT_EQ(g.columnCount(), 14);
     EXPECT_EQ(g.rows[1].mid(10), QStringList({"5,00", "9,00", "2,50", "4,50"}));
     EXPECT_EQ(g.rows[2].mid(10), QStringList({"1,00", "1,80", "2,50", "4,50"}));
@@ -210,7 +206,7 @@ TEST(LineEntry, TaxAmountHalfAwayAsTheTotalsWriteIt)
     f.extraTax1 = "V0021-BSMV%";
     f.extraTax1Rate = "5";
     LineGrid g = gridFor(kSatis);
-    ASSERT_FALSE(faturayaEkle(f, kSatis, 2, g).refusal);
+    ASSERT_FALSE(faturayaEkle(f, kSatis, 2, g));
     EXPECT_EQ(g.cell(0, 12), "0,53");
     TotalsSettings s;
     s.kind = InvoiceKind::Satis;

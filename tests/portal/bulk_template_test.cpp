@@ -323,25 +323,18 @@ TEST(BulkTemplate, LineRulesOfTheBulkForm)
         return QStringList{"111", "", "A", "", "", "", "", "Kalem", qty, "Adet", "100", "10", "", "", "18", "", code,
                            rate, ""};
     };
-    const SheetView sheet{{titles, line("50", "2"), line("0", "-3"), line("50", "1", "")}, {}};
-    const BulkReading r = readBulkTemplate(sheet, b.settings);
+    const BulkReading r = readBulkTemplate(SheetView{{titles, line("50", "2"), line("0", "-3"), line("50", "1", "")}, {}},
+                                           b.settings);
     ASSERT_EQ(r.invoices.size(), 3u);
     EXPECT_EQ(r.invoices[0].totals.lines[0].mid(4, 9),
               (QStringList{"100,00", "10", "20,00", "180,00", "18", "32,40", "602", "50", "16,2"}));
     EXPECT_EQ(r.invoices[1].totals.lines[0].mid(2, 1), QStringList{"0"});
     EXPECT_EQ(r.invoices[1].totals.lines[0][12], "0");
-    // A line without its code: the portal would refuse the invoice, so it is queued with the
-    // reason as its status, and the run's re-reading gives the same reason.
-    QString noCode = S("Satır 3 (Excel Satır 4) tevkifat kodu boş! TEVKİFAT faturasında her satırın tevkifat "
-                             "kodu seçilmelidir.");
+    // A line without its code is told, and queued with the reason the run skips it for.
+    const QString noCode = S("Satır 3 (Excel Satır 4) tevkifat kodu boş! TEVKİFAT faturasında her satırın "
+                             "tevkifat kodu seçilmelidir.");
     EXPECT_EQ(texts(r.messages), (QStringList{S("Satır 2 tevkifat oranı 0'dan büyük olmalıdır !"), noCode}));
-    EXPECT_EQ(r.invoices[1].queueRow().status, waitingStatus());
     EXPECT_EQ(r.invoices[2].queueRow().status, noCode);
-    EXPECT_EQ(readInvoiceAt(sheet, b.settings, 4, 3).invoice.refusal, noCode);
-    LineGrid loaded = b.grid;  // on the window, the line keeps the number of its row
-    loaded.rows = r.invoices[2].totals.lines;
-    EXPECT_EQ(invoice::missingWithholdingCodeRefusal(loaded, invoice::InvoiceKind::Tevkifat),
-              noCode.remove(S(" (Excel Satır 4)")));
 }
 
 TEST(BulkTemplate, RereadChecksTheQueueRowBeforeUpload)

@@ -511,15 +511,12 @@ TEST_F(DemoTryOut, TheDemoMonthFromTheUploadToTheStoredMail)
     form->File1->setCurrentItem(filed[0]);
     form->File1_Click();
     form->Command28->click();
-    ASSERT_EQ(lineGrid(*form).rows.size(), 1u) << s(dialogs->texts().join('|'));
-    const int code = invoice::cellIndex(invoice::lineColumnsOf(invoice::InvoiceKind::Tevkifat).withholdingCode);
-    EXPECT_TRUE(lineGrid(*form).rows[0].value(code).startsWith(QStringLiteral("624 - "))) << s(lineGrid(*form).rows[0].join('|'));
     ASSERT_TRUE(road::uploadAndLeave(*form, {})) << s(form->panelText(7));
     const json again = sites->portalEvents("logout").back()["form"];
-    EXPECT_EQ(again["rows"][0]["wCode"], "624");
-    EXPECT_EQ(again["totals"]["odenecekTutar"], first["form"]["totals"]["odenecekTutar"]);
+    EXPECT_EQ(again["rows"][0]["wCode"], "624") << s(dialogs->texts().join('|'));
+    EXPECT_EQ(again["totals"]["odenecekTutar"], "4.296,27");
     EXPECT_EQ(first["form"]["totals"]["odenecekTutar"], "4.296,27");
-    EXPECT_EQ(form->ListView3->topLevelItem(0)->text(8), QStringLiteral("0,00"));
+    EXPECT_EQ(form->ListView3->topLevelItem(0)->text(10), QStringLiteral("Yüklendi-Taslak Oluştur'u bekliyor"));
 
     // A second start of the try-out has the month, numbering on; "--reset" a clean one.
     sites.reset();

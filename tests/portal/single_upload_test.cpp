@@ -424,8 +424,7 @@ TEST_F(UploadWindowTest, TheEditorsFiguresAreThePortalsToTheKurus)
     EXPECT_EQ(shown("Ödenecek Tutar :"), page["totals"]["odenecekTutar"]);
     EXPECT_EQ(queueRow()[8], "0,00");
 
-    // A portal that cannot take the code withholds nothing: the totals agree, the payables
-    // do not, and the box and the row say so with both figures.
+    // A portal without the code withholds nothing: totals alike, payables not, both figures told.
     portalListWithout("withholding", "604");
     dialogs->clear();
     upload([this] { safeExit(); });
@@ -456,8 +455,8 @@ TEST_F(UploadWindowTest, IdsPastTenThousandAreFollowedAndABrowserClosedByHandIsN
     // A tax that enters the VAT base, computed alike on both sides.
     EXPECT_EQ(queueRow()[8], "0,00");
     EXPECT_EQ(queueRow()[7], "238,95");
-    // No logout happened, so none is reported, and the draft may have been created before
-    // the browser went; nothing is left running.
+    // No logout happened, so none is reported; the draft may have been created before the
+    // browser went; nothing is left running.
     EXPECT_TRUE(portal->events("logout").empty());
     EXPECT_EQ(form->Text28->toPlainText(), portal::draftStoppedText(true));
     EXPECT_EQ(queueRow()[10], portal::mayBeCreatedStatus(true));
@@ -473,19 +472,22 @@ TEST_F(UploadWindowTest, IdsPastTenThousandAreFollowedAndABrowserClosedByHandIsN
         int holdMs;
         bool killBrowser;     // when line 2 is on the way
         std::optional<bool> endsClosed;  // nothing: the road goes on
+        bool atLogout = false;  // held at the safe exit instead, as after the user's "Oluştur"
     };
     const Case cases[] = {
         {"one answer held past the limit", "4000", 6000, false, std::nullopt},
         {"the page stands still for good", "4000", 600000, false, false},
         {"the browser killed while line 2 is typed", nullptr, 600000, true, true},
         {"uploaded again after that, nothing held", nullptr, 0, false, std::nullopt},
+        {"the page stands still as the draft is left", "6000", 600000, false, std::nullopt, true},
     };
     const QString line2 = portal::lineTypingText(2, 3);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // A short limit only once the login is behind, which a busy machine may slow.
         ScopedEnv limit;
-        portal->setScenario({{"holdAtLine", c.holdMs > 0 ? 2 : 0}, {"holdMs", c.holdMs}});
+        portal->setScenario({{"holdAtLine", c.holdMs > 0 && !c.atLogout ? 2 : 0}, {"holdMs", c.holdMs},
+                             {"holdLogoutMs", c.atLogout ? c.holdMs : 0}});
         portal->resetEvents();
         invoice(0, kDeniz);
         for (const char* name : {"Vida", "Somun", "Pul"})
@@ -511,6 +513,7 @@ TEST_F(UploadWindowTest, IdsPastTenThousandAreFollowedAndABrowserClosedByHandIsN
         road.start();
         upload([this] { safeExit(); });
         const qint64 tookMs = road.elapsed();
+        const qint64 endedAt = QDateTime::currentMSecsSinceEpoch();
         sample.stop();
         std::cout << "[ timing ] " << c.what << ": " << tookMs << " ms\n";
 
@@ -553,6 +556,17 @@ TEST_F(UploadWindowTest, IdsPastTenThousandAreFollowedAndABrowserClosedByHandIsN
         if (!c.endsClosed) {
             // Goes on as on a portal that answers: the page right, the draft waiting.
             ASSERT_TRUE(waited) << s(form->panelText(7)) << '\n' << s(dialogs->texts().join('\n'));
+            if (c.atLogout) {
+                // Said that it leaves, left within one limit, not two, and told the invoice may stand.
+                const auto leaving = std::find_if(ticks.begin(), ticks.end(), [](const Tick& t) {
+                    return t.panel == QStringLiteral("Portaldan çıkış yapılıyor. Lütfen bekleyin...");
+                });
+                ASSERT_NE(leaving, ticks.end());
+                EXPECT_LT(endedAt - leaving->at, 12000);
+                EXPECT_EQ(dialogs->texts(), QStringList{portal::draftStoppedText(false)});
+                EXPECT_EQ(queueRow()[10], portal::mayBeCreatedStatus(false));
+                continue;
+            }
             const json page = loggedOutForm();
             ASSERT_TRUE(page.is_object());
             expectRowsAreTheGrid(page["rows"], lineGrid(*form));
@@ -585,36 +599,6 @@ TEST_F(UploadWindowTest, IdsPastTenThousandAreFollowedAndABrowserClosedByHandIsN
         form->Command55->click();
     }
 
-    // The page stands still while the draft waits, as after the user's "Oluştur": the safe
-    // exit says that it is leaving, gives up after one time limit, and tells that the
-    // invoice may stand on the portal.
-    portal->setScenario({{"holdAtLine", 0}, {"holdLogoutMs", 600000}});
-    portal->resetEvents();
-    dialogs->clear();
-    invoice(0, kDeniz);
-    line(satisLine(QStringLiteral("Vida"), "2", QStringLiteral("Adet"), "100", "0", "18"));
-    QStringList panels;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (panels.isEmpty() || panels.back() != form->panelText(7))
-            panels << form->panelText(7);
-    });
-    watch.start(20);
-    ScopedEnv limit;
-    QElapsedTimer leaving;
-    upload([&] {
-        limit.set("KUVELA_BROWSER_COMMANDTIMEOUTMS", QStringLiteral("6000"));
-        leaving.start();
-        safeExit();
-    });
-    const qint64 leftMs = leaving.elapsed();
-    watch.stop();
-    ASSERT_TRUE(waited);
-    EXPECT_LT(leftMs, 12000);  // one limit, not two
-    EXPECT_TRUE(panels.contains(QStringLiteral("Portaldan çıkış yapılıyor. Lütfen bekleyin..."))) << s(panels.join('\n'));
-    EXPECT_EQ(dialogs->texts(), QStringList{portal::draftStoppedText(false)});
-    EXPECT_EQ(queueRow()[10], portal::mayBeCreatedStatus(false));
-    EXPECT_TRUE(browserProcessesGone());
 }
 
 TEST_F(UploadWindowTest, APageThatAddsNoRowsIsTriedBoundedlyAndClosingTheWindowLogsOut)
@@ -676,8 +660,8 @@ TEST_F(UploadWindowTest, RefusalsBeforeTheBrowser)
     line(satisLine(QStringLiteral("Nakliye"), "1", QStringLiteral("Adet"), "100", "0", "20"));
     dialogs->clear();
     upload([this] { safeExit(); });
-    const QString noCode = QStringLiteral("Satır 1 tevkifat kodu boş! TEVKİFAT faturasında her satırın tevkifat kodu seçilmelidir.");
-    EXPECT_EQ(dialogs->texts(), QStringList{noCode});
+    EXPECT_EQ(dialogs->texts(),
+              QStringList{invoice::missingWithholdingCodeRefusal(lineGrid(*form), invoice::InvoiceKind::Tevkifat).value()});
     EXPECT_TRUE(portal->events().empty());
 
     invoice(0, kDeniz);

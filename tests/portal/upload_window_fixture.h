@@ -119,7 +119,7 @@ protected:
     // A line through the line dialog's own rules, then the totals.
     void line(invoice::LineEntryFields fields)
     {
-        const auto refusal = invoice::faturayaEkle(fields, typeText, form->dc, lineGrid(*form)).refusal;
+        const auto refusal = invoice::faturayaEkle(fields, typeText, form->dc, lineGrid(*form));
         ASSERT_FALSE(refusal) << refusal->message.toStdString();
         showLineGrid(*form);
         form->yekunal();
@@ -153,9 +153,6 @@ protected:
         portal->setScenario({{list, shorter}});
         portal->resetEvents();
     }
-
-    // The user shuts the browser by hand; its driver stays.
-    static void closeBrowserByHand() { test::closeBrowserByHand(); }
 
     // Whether each button and the menu entry that start a portal browser can be used.
     std::vector<bool> browserStarters() const

@@ -254,7 +254,7 @@ TEST(Layering, TheCallerCheckTellsDeclarationsFromCalls)
         {"QString Form1::x() const { return g(1); }", "x"},
         {"std::vector<int> h() noexcept; const QString& k(); Foo* m() &&;", "h k m"},
         {"auto t() -> std::optional<int>; void u() = delete; virtual bool v() const = 0;", "t u v"},
-        {"void paintEvent(QPaintEvent* e) override;", "paintEvent+"},
+        {"void showEvent(QShowEvent* e) override;", "showEvent+"},
         {"explicit Foo(QWidget* p = nullptr) : QWidget(p), a_{make(1)} { b(); }", "Foo"},
         {"static const QString s = QStringLiteral(\"w()\"); std::function<void(int)> cb; Q_OBJECT", ""},
         {"// void commented();\n#define M(x) void x()\nconst char* r = R\"(void raw();)\";", ""},
