@@ -230,6 +230,8 @@ void Form7::wire()
     // Typing is a change; picking an item from the list is not.
     connect(Combo1->lineEdit(), &QLineEdit::textEdited, this, [this] { Combo1_Change(); });
     connect(Combo2->lineEdit(), &QLineEdit::textEdited, this, [this] { Combo2_Change(); });
+    // A code picked from the list gives its rate at once, not when the box is left.
+    connect(Combo3, &QComboBox::textActivated, this, [this] { Combo3_LostFocus(); });
     // The number boxes filter every change, typed, pasted or set by the program.
     connect(Text4, &QLineEdit::textChanged, this, [this] { Text4_Change(); });
     connect(Text5, &QLineEdit::textChanged, this, [this] { Text5_Change(); });

@@ -82,9 +82,10 @@ void Form7::Combo2_Change()
         Combo2->setEditText(kept);
 }
 
+// The rate is the listed code's, never digits of a code typed into the box.
 void Form7::Combo3_LostFocus()
 {
-    Text6->setText(invoice::withholdingRateFromItem(Combo3->currentText()));
+    Text6->setText(invoice::listedWithholdingRateText(Combo3->currentText(), main_.tevkifatListesi));
 }
 
 void Form7::filterBox(QLineEdit* box, invoice::NumberBox kind)

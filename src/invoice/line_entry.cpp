@@ -28,6 +28,20 @@ bool aboveZero(const QString& text)
 }
 
 Decimal specialAmountOf(const LineEntryFields& f) { return regionalConvert(f.specialAmount).value_or(Decimal()); }
+
+// The portal offers only the list's codes, and a rate outside 0-100 is no share of the VAT.
+std::optional<LineEntryRefusal> checkWithholding(LineEntryFields& f, const QString& type, const WithholdingCodes& codes)
+{
+    if (invoiceKindByText(type) != InvoiceKind::Tevkifat)
+        return std::nullopt;
+    if (!f.withholdingItem.trimmed().isEmpty() && !listedWithholdingCode(f.withholdingItem, codes))
+        return LineEntryRefusal{17, unlistedWithholdingCodeText(f.withholdingItem)};
+    if (const auto rate = namedWithholdingRate(f.withholdingRate); rate && !withholdingRateInRange(*rate)) {
+        f.withholdingRate.clear();
+        return LineEntryRefusal{18, withholdingRateRangeText()};
+    }
+    return std::nullopt;
+}
 } // namespace
 
 std::optional<LineEntryRefusal> checkLineEntry(LineEntryFields& f, const QString& type)
@@ -173,6 +187,8 @@ std::optional<LineEntryRefusal> faturayaEkle(LineEntryFields& fields, const QStr
 {
     if (auto refusal = checkLineEntry(fields, type))
         return refusal;
+    if (auto refusal = checkWithholding(fields, type, codes))
+        return refusal;
     if (invoiceKindByText(type) == InvoiceKind::Tevkifat) {
         const std::optional<QString> warning = takeCodeWithholdingRate(fields, codes, grid.rowCount() + 1);
         if (rateWarning)
@@ -226,6 +242,11 @@ QString withholdingItem(const QString& code, const QString& rate)
 std::optional<QString> takeCodeWithholdingRate(LineEntryFields& fields, const WithholdingCodes& codes, int lineNumber)
 {
     const LineWithholding w = lineWithholding(fields.withholdingItem, fields.withholdingRate, codes);
+    if (w.outOfRange) {
+        const QString written = fields.withholdingRate;
+        fields.withholdingRate.clear();
+        return withholdingRateRangeWarning(lineNumber, written);
+    }
     if (!w.codeRate)
         return std::nullopt;
     std::optional<QString> warning;
@@ -235,10 +256,5 @@ std::optional<QString> takeCodeWithholdingRate(LineEntryFields& fields, const Wi
     return warning;
 }
 
-QString withholdingRateFromItem(const QString& item)
-{
-    const QString last3 = item.right(3);
-    return last3.startsWith(u' ') ? item.right(2) : last3;
-}
 
 } // namespace kuvela::invoice

@@ -34,7 +34,7 @@ struct LineEntryFields {
 enum class MessagePlace { StatusPanel, MessageBox };  // panel 2, or a box with OK and no title
 
 struct LineEntryRefusal {
-    int check = 0;  // 1..16, in the order they run
+    int check = 0;  // 1..18, in the order they run
     QString message;
     MessagePlace place = MessagePlace::StatusPanel;
 };
@@ -61,7 +61,8 @@ BuiltLine buildLine(const LineEntryFields& fields, const QString& invoiceTypeTex
 int appendLine(LineGrid& grid, const BuiltLine& line);
 
 // Check, build and append in one go; the window then runs yekunal. The grid is
-// untouched on a refusal. On a TEVKİFAT invoice a line that passes its checks takes the
+// untouched on a refusal. On a TEVKİFAT invoice a code the list does not hold (check 17) and
+// a rate outside 0-100 (check 18, the box emptied) are refused. A line that passes its checks takes the
 // rate of its code into the rate box before it is built, as a picked product card does;
 // `rateWarning` gets what panel 2 says when a typed rate was another.
 std::optional<LineEntryRefusal> faturayaEkle(LineEntryFields& fields, const QString& invoiceTypeText, int dc,
@@ -81,9 +82,7 @@ QString keepVatRateText(const QString& text);
 // WithholdingCode: code & " % " & rate; the first three characters are the code.
 QString withholdingItem(const QString& code, const QString& rate);
 // A product card's withholding rate becomes the rate of its code; the warning when the card
-// named another rate. `lineNumber` is the number the line will get.
+// named another rate. A rate outside 0-100 beside no known code is emptied, with its warning. `lineNumber` is the number the line will get.
 std::optional<QString> takeCodeWithholdingRate(LineEntryFields& fields, const WithholdingCodes& codes, int lineNumber);
-// Combo3_LostFocus: the last three characters, or the last two after a blank.
-QString withholdingRateFromItem(const QString& item);
 
 } // namespace kuvela::invoice

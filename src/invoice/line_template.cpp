@@ -74,14 +74,14 @@ QString wrongTitleMessage(const QString& cellTitle)
            QStringLiteral("bu Excel Sütun Adı hatalı ! Lütfen orjinal bir Şablon kullanınız.");
 }
 
-QString withholdingRateWarning(int lineNumber)
+QString withholdingRateWarning(int lineNumber, int sheetRow)
 {
-    return QStringLiteral("Satır %1 tevkifat oranı 0'dan büyük olmalıdır !").arg(lineNumber);
+    return QStringLiteral("Satır %1 tevkifat oranı 0'dan büyük olmalıdır !").arg(lineLabel(lineNumber, sheetRow));
 }
 
-QString specialAmountWarning(int lineNumber)
+QString specialAmountWarning(int lineNumber, int sheetRow)
 {
-    return QStringLiteral("Satır %1 Özel Matrah Tutarı 0'dan büyük olmalıdır !").arg(lineNumber);
+    return QStringLiteral("Satır %1 Özel Matrah Tutarı 0'dan büyük olmalıdır !").arg(lineLabel(lineNumber, sheetRow));
 }
 
 QString badDataMessage(int row, int column, const QString& description)
@@ -177,10 +177,13 @@ void writeTaxAmounts(LineCells& c, int from, const LineFigures& figures)
 }
 
 // `rawRate` is the withholding rate cell as the sheet gave it, before an empty cell became "0".
-void computeLine(LineCells& c, int lineNumber, const QString& type, int dc, const LineRules rules,
+// The bulk reading's warnings name the sheet row as its refusals do.
+void computeLine(LineCells& c, int sheetRow, const QString& type, int dc, const LineRules rules,
                  const QStringList& titles, const QString& rawRate, const WithholdingCodes& codes,
                  QStringList& warnings)
 {
+    const int lineNumber = sheetRow - 1;
+    const int namedRow = rules == LineRules::Bulk ? sheetRow : 0;
     const InvoiceKind kind = invoiceKindByText(type);
     const LineColumns& col = lineColumnsOf(kind);
     c.set(col.unitPrice, formatAmount(c.num(col.unitPrice), rules == LineRules::Import ? dc : 2));
@@ -197,13 +200,16 @@ void computeLine(LineCells& c, int lineNumber, const QString& type, int dc, cons
     } else if (kind == InvoiceKind::Tevkifat) {
         const LineWithholding w = lineWithholding(c.get(col.withholdingCode), rawRate, codes);
         const bool badRate = !w.codeRate && w.rate <= Decimal();
+        // The bulk reading refuses a line without its code in its own words; its rate is not told too.
+        const bool toldByRefusal = rules == LineRules::Bulk && withholdingCodeMissing(c.get(col.withholdingCode));
         if (w.cellDisagrees)
-            warnings << withholdingCodeRateWarning(lineNumber, *w.codeRate, rawRate);
-        if (badRate)
-            warnings << withholdingRateWarning(lineNumber);
-        else
+            warnings << withholdingCodeRateWarning(lineNumber, *w.codeRate, rawRate, namedRow);
+        if (badRate && !toldByRefusal)
+            warnings << (w.outOfRange ? withholdingRateRangeWarning(lineNumber, rawRate, namedRow)
+                                      : withholdingRateWarning(lineNumber, namedRow));
+        if (!badRate)
             in.withholdingRate = w.codeRate ? w.rate : c.num(col.withholdingRate);
-        if (w.codeRate)
+        if (w.codeRate || w.outOfRange)
             c.set(col.withholdingRate, withholdingRateCell(w, rawRate));
         if (!badRate || rules == LineRules::Bulk)
             taxesFrom = col.firstTax;
@@ -233,7 +239,7 @@ void computeLine(LineCells& c, int lineNumber, const QString& type, int dc, cons
     } else if (kind == InvoiceKind::OzelMatrah) {
         // The amount as shown is tested by its value: "0,50" is above 0.
         if (*in.specialBase <= Decimal())
-            warnings << specialAmountWarning(lineNumber);
+            warnings << specialAmountWarning(lineNumber, namedRow);
     }
 }
 
@@ -266,7 +272,7 @@ TemplateLine readTemplateLine(const SheetView& sheet, int row, int firstColumn, 
     try {
         const int rateColumn = lineColumnsOf(invoiceKindByText(typeText)).withholdingRate;
         const QString rawRate = rateColumn > 0 && rateColumn <= titledColumns ? sheet.text(row, firstColumn + rateColumn - 1) : QString();
-        computeLine(c, row - 1, typeText, dc, rules, titles, rawRate, codes, out.warnings);
+        computeLine(c, row, typeText, dc, rules, titles, rawRate, codes, out.warnings);
     } catch (const BadNumber& bad) {
         out.failure = CellFailure{firstColumn + bad.column - 1, notANumberDescription(bad.text)};
     }

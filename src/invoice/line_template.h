@@ -50,8 +50,9 @@ bool isXlsxPath(const QString& path);
 // The exact message texts shared by the line import and the bulk reading.
 QString tooManyColumnsMessage();
 QString wrongTitleMessage(const QString& cellTitle);
-QString withholdingRateWarning(int lineNumber);
-QString specialAmountWarning(int lineNumber);
+// "Satır n" or, with the sheet row, "Satır n (Excel Satır m)".
+QString withholdingRateWarning(int lineNumber, int sheetRow = 0);
+QString specialAmountWarning(int lineNumber, int sheetRow = 0);
 // "Hatalı veri: Excel Satır r Sütun c <description>"
 QString badDataMessage(int row, int column, const QString& description);
 QString notANumberDescription(const QString& text);

@@ -252,6 +252,14 @@ InvoiceRead readInvoiceAt(const SheetView& sheet, const BulkSettings& settings, 
     return out;
 }
 
+QString passedOverStatus(const InvoiceRead& read)
+{
+    QStringList parts{read.invoice.refusal};
+    for (const BulkMessage& w : read.warnings)
+        parts << w.text;
+    return parts.join(u' ');
+}
+
 BulkReading readBulkTemplate(const SheetView& sheet, const BulkSettings& settings, const BulkReadingSink& sink)
 {
     BulkReading out;

@@ -170,6 +170,9 @@ struct InvoiceRead {
 InvoiceRead readInvoiceAt(const invoice::SheetView& sheet, const BulkSettings& settings, int firstRow, int number,
                           const std::function<void(const BulkMessage&, const BulkInvoice&)>& onWarning = {});
 
+// The "Durum" of an invoice the run passes over: its refusal, then its line warnings.
+QString passedOverStatus(const InvoiceRead& read);
+
 // Before an invoice is uploaded: does the workbook still hold the queue row's rows and
 // tax number? A message (nothing may be written) when not. The run takes DataEnded as
 // its end road before it asks.

@@ -192,12 +192,10 @@ bool BulkRun::readWorkbook()
 
 BulkRun::Next BulkRun::invoice(int number, int& row)
 {
-    // Each line warning comes at its row, with the invoice being read on the window.
-    const portal::InvoiceRead read =
-        portal::readInvoiceAt(sheet_, settings_, row, number, [this](const portal::BulkMessage& w, const portal::BulkInvoice& reading) {
-            if (!w.errorCheck)
-                showBulkMessage(f_, w, reading);
-        });
+    // The reading showed its warnings in boxes already: the unattended run only logs them.
+    const portal::InvoiceRead read = portal::readInvoiceAt(sheet_, settings_, row, number);
+    for (const portal::BulkMessage& w : read.warnings)
+        appendLog(f_, w.text);
     if (read.result == portal::InvoiceRead::Result::DataEnded)
         return Next::End;
     portal::UploadQueueRow missing;
@@ -209,7 +207,7 @@ BulkRun::Next BulkRun::invoice(int number, int& row)
     }
     // What the portal would refuse after a whole page is not typed; the run goes on.
     if (!read.invoice.refusal.isEmpty()) {
-        setCell(f_, number, Col::Status, read.invoice.refusal);
+        setCell(f_, number, Col::Status, portal::passedOverStatus(read));
         row = read.invoice.lastRow + 1;
         return Next::Go;
     }
@@ -246,7 +244,7 @@ BulkRun::Next BulkRun::upload(int number)
     f_.portalTotal->clear();
     const QString total = portal::fillInvoicePage(
         session_, page, windowInvoice(f_),
-        {[this](int p) { f_.setProgress(p); }, [](const QString& message) { msgBox(message, MsgIcon::Exclamation); },
+        {[this](int p) { f_.setProgress(p); }, [this](const QString& message) { appendLog(f_, message); },
          [this](const QString& stage) { f_.setPanel(7, stage); }},
         wait_, portal::PageFillRoad::bulkUpload());
     f_.portalTotal->setText(total);

@@ -4,6 +4,7 @@
 #include "invoice/form2.h"
 #include "invoice/form5.h"
 #include "shell/enter_key_check.h"
+#include "support/real_input.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -173,6 +174,36 @@ TEST_F(Form7Test, RefusesALineWithTheMessageOfTheFirstFailingCheck)
         c.after(d);
         EXPECT_EQ(form->ListView1->topLevelItemCount(), 0);
         EXPECT_EQ(form->ListView2->topLevelItemCount(), 0);
+    }
+
+    // Typed as a user types on a TEVKİFAT invoice: a code outside the list puts none of its digits
+    // into the rate and is refused with the way to add it; a code picked from the list gives its
+    // rate at once, and a rate past 100 beside it is refused.
+    {
+        chooseType(QStringLiteral("TEVKİFAT"));
+        Form7& d = lineDialog();
+        ASSERT_TRUE(test::showActive(d));
+        ASSERT_TRUE(test::clickInto(d.Combo3));  // leaving the company filter loads the dialog afresh
+        fill(d, kValid);
+        ASSERT_TRUE(test::typeInto(d.Combo3, QStringLiteral("699")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(d.Text6->text(), "");
+        ASSERT_TRUE(test::typeInto(d.Text6, QStringLiteral("50")));
+        EXPECT_EQ(d.Text6->text(), "50");
+        test::click(d.Command4);
+        EXPECT_EQ(d.panelText(2), invoice::unlistedWithholdingCodeText(QStringLiteral("699")));
+        EXPECT_TRUE(d.panelText(2).contains(QStringLiteral("kodDATA")));
+        ASSERT_TRUE(test::pickFromCombo(d.Combo3, QStringLiteral("602 % 90")));
+        EXPECT_EQ(d.Text6->text(), "90");
+        ASSERT_TRUE(test::typeOver(d.Text6, QStringLiteral("150")));
+        test::click(d.Command4);
+        EXPECT_EQ(d.panelText(2), invoice::withholdingRateRangeText());
+        EXPECT_EQ(form->ListView1->topLevelItemCount(), 0);
+        ASSERT_TRUE(test::pickFromCombo(d.Combo3, QStringLiteral("801 % 100")));
+        test::click(d.Command4);
+        ASSERT_EQ(form->ListView1->topLevelItemCount(), 1);
+        EXPECT_EQ(lineCells(0)["Tevkifat Oranı"], "100");
+        chooseType(QStringLiteral("İSTİSNA"));  // the last case's type, without the line
     }
 
     // A number typed into a box clears the message at once.

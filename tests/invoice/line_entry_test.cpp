@@ -78,12 +78,23 @@ TEST(LineEntry, ChecksRunInOrderWithTheirMessages)
          P::MessageBox, [](const auto& f) { EXPECT_EQ(f.extraTax1Rate, "0"); }},
         {kSatis, [](auto& f) { f.extraTax2 = "V0021-BSMV%"; f.extraTax2Rate = "0,00"; }, 16,
          "Ek Vergi-2 oranı 0 dan büyük olmalıdır...", P::MessageBox, none},
+        // The portal offers only the list's codes; a rate is a share of the VAT, 0 to 100, code or not.
+        {kTevkifat, [](auto& f) { f.withholdingItem = "699"; f.withholdingRate = "69950"; }, 17,
+         unlistedWithholdingCodeText("699"), P::StatusPanel, none},
+        {kTevkifat, [](auto& f) { f.withholdingItem = "699 % 50"; f.withholdingRate = "50"; }, 17,
+         unlistedWithholdingCodeText("699 % 50"), P::StatusPanel, none},
+        {kTevkifat, [](auto& f) { f.withholdingItem = "602 % 90"; f.withholdingRate = "69950"; }, 18,
+         withholdingRateRangeText(), P::StatusPanel, [](const auto& f) { EXPECT_EQ(f.withholdingRate, ""); }},
+        {kTevkifat, [](auto& f) { f.withholdingRate = "-5"; }, 18, withholdingRateRangeText(), P::StatusPanel, none},
+        {kTevkifat, [](auto& f) { f.withholdingRate = "100,5"; }, 18, withholdingRateRangeText(), P::StatusPanel,
+         none},
     };
+    const WithholdingCodes codes = {"602 % 90", "801 % 100"};
     for (const Case& c : cases) {
         LineEntryFields f = workedLine();
         c.change(f);
         LineGrid g = gridFor(c.type);
-        const auto refusal = faturayaEkle(f, c.type, 2, g);
+        const auto refusal = faturayaEkle(f, c.type, 2, g, codes);
         ASSERT_TRUE(refusal) << "check " << c.check;
         EXPECT_EQ(refusal->check, c.check);
         EXPECT_EQ(refusal->message, c.message);
@@ -109,9 +120,10 @@ TEST(LineEntry, WorkedLineWithAnExtraTax)
     // On a withholding invoice the same line withholds 180 x 18 % x 90 % = 29,16.
     LineEntryFields w = workedLine();
     w.withholdingItem = "624 Yük Taşımacılığı % 90";
-    w.withholdingRate = withholdingRateFromItem(w.withholdingItem);
+    const WithholdingCodes codes = {"624 Yük Taşımacılığı % 90"};
+    w.withholdingRate = listedWithholdingRateText(w.withholdingItem, codes);
     LineGrid t = gridFor(kTevkifat);
-    ASSERT_FALSE(faturayaEkle(w, kTevkifat, 2, t));
+    ASSERT_FALSE(faturayaEkle(w, kTevkifat, 2, t, codes));
     EXPECT_EQ(t.rows[0].mid(10), QStringList({"624 Yük Taşımacılığı % 90", "90", "29,16"}));
 
     // No withholding item: empty code, rate "0", amount 0,00.
@@ -123,7 +135,7 @@ TEST(LineEntry, WorkedLineWithAnExtraTax)
     LineEntryFields other = workedLine();
     other.withholdingItem = "624 Yük Taşımacılığı % 90";
     other.withholdingRate = "9";
-    ASSERT_FALSE(faturayaEkle(other, kTevkifat, 2, t));
+    ASSERT_FALSE(faturayaEkle(other, kTevkifat, 2, t, codes));
     EXPECT_EQ(t.rows[2].mid(10), QStringList({"624 Yük Taşımacılığı % 90", "90", "29,16"}));
 }
 
@@ -232,7 +244,11 @@ TEST(LineEntry, CodeLists)
     EXPECT_EQ(keepVatRateText("200"), "");
     EXPECT_EQ(keepVatRateText("00"), "");
     EXPECT_EQ(withholdingItem("624", "90"), "624 % 90");
-    EXPECT_EQ(withholdingRateFromItem("624 Yük Taşımacılığı % 90"), "90");
-    EXPECT_EQ(withholdingRateFromItem("801 Yapım İşleri % 100"), "100");
-    EXPECT_EQ(withholdingRateFromItem(""), "");
+    // The rate box follows the listed code only: a code outside the list gives no rate, never its digits.
+    const WithholdingCodes codes = {"624 Yük Taşımacılığı % 90", "801 Yapım İşleri % 100"};
+    EXPECT_EQ(listedWithholdingRateText("624 Yük Taşımacılığı % 90", codes), "90");
+    EXPECT_EQ(listedWithholdingRateText("801 % 100", codes), "100");
+    EXPECT_EQ(listedWithholdingRateText("", codes), "");
+    EXPECT_EQ(listedWithholdingRateText("699", codes), "");
+    EXPECT_EQ(listedWithholdingRateText("699 % 50", codes), "");
 }

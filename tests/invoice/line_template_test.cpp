@@ -258,6 +258,12 @@ TEST(LineTemplateImport, TypeRulesAndTheirWarnings)
         {2, S("TEVKİFAT"), {"601", "0", "5"}, {"601", "0", "0,00"}, {S("Satır 1 tevkifat oranı 0'dan büyük olmalıdır !")}},
         {2, S("TEVKİFAT"), {"601", "90", ""}, {"601", "90", "29,16"}, {}},
         {2, S("TEVKİFAT"), {"601", "0,5", ""}, {"601", "0,5", "0,16"}, {}},  // a code the list does not know
+        // A rate outside 0-100 is told and never computed into the payable.
+        {2, S("TEVKİFAT"), {"601", "150", ""}, {"601", "0", "0,00"},
+         {S("Satır 1 tevkifat oranı \"150\" geçersiz! Tevkifat oranı 0 ile 100 arasında olmalıdır; tevkifat hesaplanmadı.")},
+         {}, {}, "212,40"},
+        {2, S("TEVKİFAT"), {"601", "-5", ""}, {"601", "0", "0,00"},
+         {S("Satır 1 tevkifat oranı \"-5\" geçersiz! Tevkifat oranı 0 ile 100 arasında olmalıdır; tevkifat hesaplanmadı.")}},
         // The portal withholds the rate of the code, whatever the rate cell says: 50 % of 32,40.
         {2, S("TEVKİFAT"), {"604 % 50", "0,5", ""}, {"604 % 50", "50", "16,20"},
          {S("Satır 1 tevkifat oranı \"0,5\" yazılmış, tevkifat kodunun oranı %50 ile hesaplandı.")}, {}, {}, "196,20"},

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <iostream>
 
 using namespace kuvela;
 using namespace kuvela::test;
@@ -189,13 +190,22 @@ TEST_F(BulkRunTest, ADifferenceOverTheLimitEitherWayIsNotCreated)
            {kAlfa, QStringLiteral("Alfa Ltd"), QStringLiteral("Kalem A"), 2, 100, {"604", "0,5"}},
            {kBeta, QStringLiteral("Beta AŞ"), QStringLiteral("Kalem C"), 1, 10, {"601", "40"}}},
           false, 2);
+    // Unattended: the reading's warnings go to the log, the code-less line is told once in its
+    // row, and no box waits for a click.
+    dialogs->onShow = [](const MessageRequest& box) { ADD_FAILURE() << "a box during the run: " << s(box.text); };
+    QElapsedTimer run;
+    run.start();
     form->Command31->click();
+    std::cerr << "Sorma run over the warning sheet: " << run.elapsed() << " ms\n";
+    dialogs->onShow = nullptr;
     EXPECT_EQ(statuses().mid(1), (QStringList{kCreated, portal::payableOverLimitStatus(QStringLiteral("0,72"))}));
-    EXPECT_TRUE(statuses()[0].startsWith(QStringLiteral("Satır 1 (Excel Satır 2) tevkifat kodu boş!")));
+    EXPECT_EQ(statuses()[0], QStringLiteral("Satır 1 (Excel Satır 2) tevkifat kodu boş! TEVKİFAT faturasında her "
+                                            "satırın tevkifat kodu seçilmelidir."));
     EXPECT_EQ(portal->events("pageOpened").size(), 2u);
     EXPECT_EQ(form->ListView3->topLevelItem(2)->text(8), QStringLiteral("0,00"));
-    EXPECT_TRUE(dialogs->texts().contains(
-        QStringLiteral("Satır 2 tevkifat oranı \"0,5\" yazılmış, tevkifat kodunun oranı %50 ile hesaplandı.")));
+    EXPECT_TRUE(form->Text28->toPlainText().contains(QStringLiteral(
+        "\nSatır 2 (Excel Satır 3) tevkifat oranı \"0,5\" yazılmış, tevkifat kodunun oranı %50 ile hesaplandı.\n")))
+        << s(form->Text28->toPlainText());
     const auto issued = portal->events("created");
     ASSERT_EQ(issued.size(), 1u);
     EXPECT_EQ(issued[0]["form"]["rows"][0]["wCode"], "604");
@@ -263,8 +273,10 @@ TEST_F(BulkRunTest, ASlowResultIsStillRecordedAsCreatedAndLineWarningsComeWithTh
     dialogs->onShow = nullptr;
     EXPECT_EQ(statuses(), (QStringList{kCreated, kCreated}));
     EXPECT_EQ(portal->events("created").size(), 2u);
-    EXPECT_EQ(dialogs->texts().size(), 3) << s(dialogs->texts().join('\n'));
-    EXPECT_EQ(seen, (QStringList{"Beta AŞ 1", "Gama Tic 1", "Gama Tic 2"}));
+    // The reading showed the line warnings; the run logs them, one for each line, and opens no box.
+    EXPECT_TRUE(seen.isEmpty()) << s(dialogs->texts().join('\n'));
+    EXPECT_EQ(form->Text28->toPlainText().count(QStringLiteral("Özel Matrah Tutarı 0'dan büyük olmalıdır !")), 3)
+        << s(form->Text28->toPlainText());
     // The seconds since the run started, as the single upload writes them.
     times.removeAll(QString());
     ASSERT_EQ(times.size(), 2) << s(times.join('\n'));
