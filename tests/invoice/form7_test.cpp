@@ -423,6 +423,17 @@ TEST_F(Form7Test, NewCardIsStoredAndPickedBack)
     EXPECT_EQ(d.Text6->text(), "40");
     EXPECT_EQ(d.panelText(2), QStringLiteral("Satır 1 tevkifat oranı \"5\" yazılmış, tevkifat kodunun oranı %40 ile hesaplandı."));
 
+    // A card's rate outside 0-100 beside no code is not taken: the box stays empty and panel 2 says why.
+    d.Combo9->setEditText(QStringLiteral("0044"));
+    fill(d, {"Onarım", "1", "Adet", "100", "0", "20"});
+    d.Text6->setText(QStringLiteral("150"));
+    d.Command3->click();
+    d.Combo8->setEditText(QStringLiteral("Onarım"));
+    d.Command1->click();
+    EXPECT_EQ(d.Text2->text(), "Onarım");
+    EXPECT_EQ(d.Text6->text(), "");
+    EXPECT_EQ(d.panelText(2), invoice::withholdingRateRangeWarning(2, QStringLiteral("150")));
+
     // The code alone finds a card too; a unit outside the unit list is not taken over.
     d.Combo6->setEditText(QStringLiteral("P002"));
     d.Command1->click();
