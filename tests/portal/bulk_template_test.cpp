@@ -464,7 +464,8 @@ TEST(BulkTemplate, EveryRoadGivesTheDialogsLinesAndTheirRowsAddUp)
                                        position == 2 ? QString::number(10 + pick(90)) : "", taxes[withTaxes ? pick(4) : 3],
                                        decimal(20, 2), taxes[withTaxes ? pick(4) : 3], decimal(9, 3), "8471", "801",
                                        position == 4 ? decimal(500, 2) : "0"};
-            invoice::faturayaEkle(f, types[position], dc, dialog);  // a refused line leaves the grid alone
+            // a refused line leaves the grid alone
+            invoice::faturayaEkle(f, types[position], dc, dialog, b.settings.totals.withholdingCodes);
         }
         std::vector<QStringList> sheet{{}}, bulkSheet{invoice::bulkBuyerTitles()};
         for (int k = 1; k <= dialog.columnCount(); ++k)

@@ -63,6 +63,10 @@ protected:
             if (sheet.name == QStringLiteral("kodDATA"))
                 sheet.cells.insert(sheet.cells.end(), {{"B2", QStringLiteral("601")}, {"C2", 40},
                                                        {"B3", QStringLiteral("604")}, {"C3", 50},
+                                                       {"B4", QStringLiteral("602")}, {"C4", 90},
+                                                       {"B5", QStringLiteral("603")}, {"C5", 70},
+                                                       {"B6", QStringLiteral("624")}, {"C6", 20},
+                                                       {"B7", QStringLiteral("801")}, {"C7", 100},
                                                        {"H5", QStringLiteral("İSTİSNA")},
                                                        {"H6", QStringLiteral("ÖZEL MATRAH")},
                                                        {"H7", QStringLiteral("İHRAÇ KAYITLI")},
@@ -119,7 +123,7 @@ protected:
     // A line through the line dialog's own rules, then the totals.
     void line(invoice::LineEntryFields fields)
     {
-        const auto refusal = invoice::faturayaEkle(fields, typeText, form->dc, lineGrid(*form));
+        const auto refusal = invoice::faturayaEkle(fields, typeText, form->dc, lineGrid(*form), form->tevkifatListesi);
         ASSERT_FALSE(refusal) << refusal->message.toStdString();
         showLineGrid(*form);
         form->yekunal();
