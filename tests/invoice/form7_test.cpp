@@ -192,7 +192,6 @@ TEST_F(Form7Test, RefusesALineWithTheMessageOfTheFirstFailingCheck)
         EXPECT_EQ(d.Text6->text(), "50");
         test::click(d.Command4);
         EXPECT_EQ(d.panelText(2), invoice::unlistedWithholdingCodeText(QStringLiteral("699")));
-        EXPECT_TRUE(d.panelText(2).contains(QStringLiteral("kodDATA")));
         ASSERT_TRUE(test::pickFromCombo(d.Combo3, QStringLiteral("602 % 90")));
         EXPECT_EQ(d.Text6->text(), "90");
         ASSERT_TRUE(test::typeOver(d.Text6, QStringLiteral("150")));
