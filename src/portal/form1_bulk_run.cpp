@@ -162,9 +162,9 @@ void BulkRun::checkTaxpayer()
     QString taxpayer;
     session_.attempt(QStringLiteral("mükellef vergi no okuma ") + portal::fixed::TaxpayerNumber,
                      [&] { taxpayer = session_.find(Locator::id(portal::fixed::TaxpayerNumber)).text(); });
+    // A run waits for no click: the warning heads the run's log, where the user reads the run.
     if (taxpayer != f_.firmaVKN)
-        msgBox(QStringLiteral("Dikkat ! kullanıcı ile mükellef vergi no uyuşmuyor !!! \nprgDATA sayfanızı kontrol edin!!!"),
-               MsgIcon::Exclamation);
+        appendLog(f_, QStringLiteral("Dikkat ! kullanıcı ile mükellef vergi no uyuşmuyor !!! prgDATA sayfanızı kontrol edin!!!"));
     f_.setPanel(7, BrowserSession::loggedInText());
 }
 

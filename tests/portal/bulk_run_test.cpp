@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <iostream>
@@ -219,15 +220,17 @@ TEST_F(BulkRunTest, SkippedStepsAreListedAndTheTaxpayerIsCheckedBeforeTheMenu)
     queue({fiveRows()[2]});
     size_t pagesAtTheWarning = 99;
     size_t menuStepsAtTheWarning = 99;
-    dialogs->onShow = [&](const MessageRequest&) {
-        pagesAtTheWarning = portal->events("pageOpened").size();
-        menuStepsAtTheWarning = portal->events("menu").size();
-    };
+    const auto watch = QObject::connect(form->Text28, &QPlainTextEdit::textChanged, [&] {
+        if (menuStepsAtTheWarning == 99 && form->Text28->toPlainText().contains(QStringLiteral("uyuşmuyor"))) {
+            pagesAtTheWarning = portal->events("pageOpened").size();
+            menuStepsAtTheWarning = portal->events("menu").size();
+        }
+    });
     form->Command31->click();
-    dialogs->onShow = nullptr;
+    QObject::disconnect(watch);
 
-    EXPECT_EQ(dialogs->texts(),
-              QStringList{QStringLiteral("Dikkat ! kullanıcı ile mükellef vergi no uyuşmuyor !!! \nprgDATA sayfanızı kontrol edin!!!")});
+    // The run waits for no click: the warning stands in its log, before the menu is walked.
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << s(dialogs->texts().join(u'|'));
     EXPECT_EQ(pagesAtTheWarning, 0u);
     EXPECT_EQ(menuStepsAtTheWarning, 0u);
     // The login walks the menu only; the invoice opens its own page.
@@ -238,13 +241,14 @@ TEST_F(BulkRunTest, SkippedStepsAreListedAndTheTaxpayerIsCheckedBeforeTheMenu)
     EXPECT_EQ(portal->events("pageOpened").size(), 1u);
     EXPECT_EQ(statuses(), QStringList{kOverLimit});
     const QStringList log = form->Text28->toPlainText().split(u'\n');
-    ASSERT_GE(log.size(), 6) << s(form->Text28->toPlainText());
-    EXPECT_EQ(log[1], QStringLiteral("1/1. fatura yüklendi."));
-    EXPECT_EQ(log[2], QStringLiteral("Portalda yapılamayan adımlar (portal değişmiş olabilir):"));
-    const int steps = int(log.size()) - 5;
+    ASSERT_GE(log.size(), 7) << s(form->Text28->toPlainText());
+    EXPECT_EQ(log[1], QStringLiteral("Dikkat ! kullanıcı ile mükellef vergi no uyuşmuyor !!! prgDATA sayfanızı kontrol edin!!!"));
+    EXPECT_EQ(log[2], QStringLiteral("1/1. fatura yüklendi."));
+    EXPECT_EQ(log[3], QStringLiteral("Portalda yapılamayan adımlar (portal değişmiş olabilir):"));
+    const int steps = int(log.size()) - 6;
     for (int i = 0; i < steps; ++i)
-        EXPECT_TRUE(log[3 + i].startsWith(QStringLiteral("- "))) << s(log[3 + i]);
-    EXPECT_TRUE(log[3].contains(QStringLiteral("tıklama gen__"))) << s(log[3]);
+        EXPECT_TRUE(log[4 + i].startsWith(QStringLiteral("- "))) << s(log[4 + i]);
+    EXPECT_TRUE(log[4].contains(QStringLiteral("tıklama gen__"))) << s(log[4]);
     EXPECT_EQ(log[log.size() - 1], QStringLiteral("Portaldan Güvenli Çıkış yapıldı..."));
     EXPECT_EQ(form->panelText(7),
               QStringLiteral("Portaldan Güvenli Çıkış yapıldı... (%1 adım yapılamadı, ayrıntılar yükleme panelinde)")
