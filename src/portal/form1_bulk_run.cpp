@@ -350,6 +350,7 @@ BulkRun::Next BulkRun::create(int number)
     const QString stale = resultText();
     // From the click on, a stop leaves the invoice perhaps created.
     asked_ = number;
+    // Counted from the click, however often the answer is asked for.
     std::optional<PortalWaitNotice::Answer> answer(std::in_place, waiting_);
     session_.attempt(QStringLiteral("Oluştur tıklama"),
                      [&] { session_.click(Locator::css(QStringLiteral("input[value='Oluştur']"))); });
