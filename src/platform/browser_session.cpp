@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 namespace kuvela {
 
 Q_LOGGING_CATEGORY(lcBrowser, "kuvela.browser")
@@ -34,7 +36,24 @@ PortalLogin login(int limit, int pollMs, QString failText, QString page, int w1,
     return p;
 }
 
+// Where both uploads have always put their browser.
+constexpr int kUploadLeft = 0;
+constexpr int kUploadTop = 600;
+// Below this the portal's invoice page shows little more than its menu and header, and
+// the answer pop-up that "Oluştur" brings up is cut at the window's edge.
+constexpr int kUsablePageHeight = 600;
+
 } // namespace
+
+QRect uploadBrowserRect(const QRect& freeScreen)
+{
+    const int left = std::max(kUploadLeft, freeScreen.left());
+    const int bottom = freeScreen.top() + freeScreen.height();
+    int top = std::max(kUploadTop, freeScreen.top());
+    if (bottom - top < kUsablePageHeight)
+        top = std::max(freeScreen.top(), bottom - kUsablePageHeight);
+    return QRect(left, top, freeScreen.left() + freeScreen.width() - left, bottom - top);
+}
 
 // ---- start and login tables ------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/webdriver.h"
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -66,6 +67,11 @@ inline QString lossHeadline(bool browserClosed)
 {
     return browserClosed ? QStringLiteral("Tarayıcı kapandı!") : QStringLiteral("Portal yanıt vermiyor!");
 }
+
+// Where an upload leaves its browser on the screen's free area: at (0, 600), as high as
+// the free area below that; on a screen too short for it, moved up just enough for a
+// usable page, so that "Oluştur" and the portal's answer can be scrolled to.
+QRect uploadBrowserRect(const QRect& freeScreen);
 
 // A road's session was lost (WebDriver::Loss): the browser is already closed, and the
 // road ends here instead of passing over every step that is left.

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kuvela {
 namespace {
@@ -16,6 +17,12 @@ std::unique_ptr<Clock>& slot()
 {
     static std::unique_ptr<Clock> current;
     return current;
+}
+
+std::vector<SlowRequestWatch*>& slowWatches()
+{
+    static std::vector<SlowRequestWatch*> watches;
+    return watches;
 }
 
 int& paintingWaits()
@@ -30,6 +37,40 @@ PaintingWait::PaintingWait() { ++paintingWaits(); }
 PaintingWait::~PaintingWait() { --paintingWaits(); }
 
 bool PaintingWait::active() { return paintingWaits() > 0; }
+
+SlowRequestWatch::SlowRequestWatch(std::function<void(int)> report) : report_(std::move(report))
+{
+    slowWatches().push_back(this);
+}
+
+SlowRequestWatch::~SlowRequestWatch()
+{
+    auto& all = slowWatches();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+void SlowRequestWatch::running(qint64 ms)
+{
+    if (ms < QuietMs || slowWatches().empty())
+        return;
+    SlowRequestWatch* w = slowWatches().back();
+    const int seconds = int(ms / 1000);
+    if (seconds != w->reported_) {
+        w->reported_ = seconds;
+        w->report_(seconds);
+    }
+}
+
+void SlowRequestWatch::ended()
+{
+    if (slowWatches().empty())
+        return;
+    SlowRequestWatch* w = slowWatches().back();
+    if (w->reported_ != 0) {
+        w->reported_ = 0;
+        w->report_(0);
+    }
+}
 
 void serveWindowsBriefly()
 {

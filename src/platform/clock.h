@@ -45,6 +45,25 @@ public:
     static bool active();
 };
 
+// While one lives, a browser request that the painting wait has served for more than a
+// few seconds is reported to it once a second with its running seconds, and with 0 once
+// it ends: the roads tell the user what they wait for. The latest watch hears it.
+class SlowRequestWatch {
+public:
+    static constexpr int QuietMs = 3000;
+    explicit SlowRequestWatch(std::function<void(int seconds)> report);
+    ~SlowRequestWatch();
+    SlowRequestWatch(const SlowRequestWatch&) = delete;
+    SlowRequestWatch& operator=(const SlowRequestWatch&) = delete;
+    // From the painting wait: the request has run `ms` so far, or it ended.
+    static void running(qint64 ms);
+    static void ended();
+
+private:
+    std::function<void(int)> report_;
+    int reported_ = 0;
+};
+
 // One slice of the painting wait: what is due for the windows, user input left waiting.
 // Nothing off the windows' thread.
 void serveWindowsBriefly();

@@ -343,6 +343,11 @@ void WebDriver::maximize() { command("POST", "/window/maximize", json::object())
 
 void WebDriver::moveWindow(int x, int y) { command("POST", "/window/rect", {{"x", x}, {"y", y}}); }
 
+void WebDriver::setWindowRect(const QRect& r)
+{
+    command("POST", "/window/rect", {{"x", r.x()}, {"y", r.y()}, {"width", r.width()}, {"height", r.height()}});
+}
+
 QRect WebDriver::windowRect()
 {
     const json r = command("GET", "/window/rect");

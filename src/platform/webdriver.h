@@ -105,6 +105,8 @@ public:
 
     void maximize();
     void moveWindow(int x, int y);
+    // Places and sizes the browser window at once.
+    void setWindowRect(const QRect& rect);
     QRect windowRect();
 
     // One command of the open session: path after "/session/<id>". timeoutMs 0: the

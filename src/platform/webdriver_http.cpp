@@ -107,6 +107,8 @@ int WebDriverHttp::performPainting()
     if (!m || curl_multi_add_handle(m, c) != CURLM_OK)
         return curl_easy_perform(c);
     CURLcode rc = CURLE_OK;
+    QElapsedTimer timer;
+    timer.start();
     for (int running = 1; running;) {
         if (curl_multi_perform(m, &running) != CURLM_OK) {
             rc = CURLE_SEND_ERROR;
@@ -114,9 +116,11 @@ int WebDriverHttp::performPainting()
         }
         if (!running)
             break;
+        SlowRequestWatch::running(timer.elapsed());
         serveWindowsBriefly();
         curl_multi_poll(m, nullptr, 0, 10, nullptr);
     }
+    SlowRequestWatch::ended();
     int left = 0;
     while (CURLMsg* msg = curl_multi_info_read(m, &left))
         if (msg->msg == CURLMSG_DONE && msg->easy_handle == c)

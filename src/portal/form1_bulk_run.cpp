@@ -125,6 +125,7 @@ private:
     Form1& f_;
     PortalState& ps_;
     BrowserSession session_;
+    PortalWaitNotice waiting_{f_, {}};
     portal::RoadWaits wait_;
     QElapsedTimer timer_;
     portal::BulkSettings settings_;
@@ -228,6 +229,7 @@ BulkRun::Next BulkRun::invoice(int number, int& row)
 
 BulkRun::Next BulkRun::upload(int number)
 {
+    waiting_.setSubject(QStringLiteral("%1. fatura").arg(number));
     session_.attempt(QStringLiteral("fatura sayfası açma"),
                      [&] { session_.find(Locator::linkText(QStringLiteral("e-Arşiv Fatura (İnteraktif) Oluştur"))).click(); });
     const auto containerId = portal::readDateContainerId(session_, 10, 50, wait_,
@@ -254,7 +256,7 @@ BulkRun::Next BulkRun::upload(int number)
     const size_t skippedBefore = reported_;
     const bool compared = portal::totalsCompared(total, f_.checkTotal->text());
     f_.setPanel(7, portal::uploadDoneText(int(session_.skippedSteps().size() - skippedBefore), compared));
-    session_.attempt(QStringLiteral("tarayıcı penceresini taşıma"), [&] { session_.driver().moveWindow(0, 600); });
+    placeBrowser(session_);
     showUploadPanel(f_);
     f_.Command50->show();
 
@@ -346,6 +348,8 @@ BulkRun::Next BulkRun::create(int number)
     const QString stale = resultText();
     // From the click on, a stop leaves the invoice perhaps created.
     asked_ = number;
+    // Counted from the click, however often the answer is asked for.
+    std::optional<PortalWaitNotice::Answer> answer(std::in_place, waiting_);
     session_.attempt(QStringLiteral("Oluştur tıklama"),
                      [&] { session_.click(Locator::css(QStringLiteral("input[value='Oluştur']"))); });
     wait_(50);
@@ -362,6 +366,7 @@ BulkRun::Next BulkRun::create(int number)
             break;
         waitMs(scaledMs(kResultStepMs));
     }
+    answer.reset();
     asked_ = 0;
     if (!status) {
         setCell(f_, number, Col::Status, portal::noAnswerStatus());

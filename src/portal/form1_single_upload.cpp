@@ -145,6 +145,7 @@ void Form1::Command12_Click()
 
     BrowserSession session;
     session.stopRoadOnLoss();
+    const PortalWaitNotice waiting(*this, {});
     const PortalLogin how = PortalLogin::singleUpload();
     LoginOutcome login;
     try {
@@ -207,7 +208,7 @@ void Form1::Command12_Click()
         ps.lastUploadSeconds = seconds;
         ps.lastFixedWaitsMs = wait.totalMs() + how.waitBeforeMenu + how.waitBeforePage + how.waitAfterPage;
 
-        session.attempt(QStringLiteral("tarayıcı penceresini taşıma"), [&] { session.driver().moveWindow(0, 600); });
+        placeBrowser(session);
         showUploadPanel(*this);
         // An invoice whose figures could not be compared, or differ, is never called a success.
         const QString alert =

@@ -5,9 +5,12 @@
 #include "invoice/totals.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "portal/upload_queue.h"
 #include "shell/twips.h"
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
@@ -51,6 +54,59 @@ void showUploadPanel(Form1& f)
     f.Frame26->move(twipsToPixels(1800), twipsToPixels(3600));
     f.Frame26->show();
     f.Frame26->raise();
+}
+
+void placeBrowser(BrowserSession& session)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    session.attempt(QStringLiteral("tarayıcı penceresini taşıma"), [&] {
+        if (screen)
+            session.driver().setWindowRect(uploadBrowserRect(screen->availableGeometry()));
+        else
+            session.driver().moveWindow(0, 600);
+    });
+}
+
+PortalWaitNotice::PortalWaitNotice(Form1& f, QString subject)
+    : form_(f), subject_(std::move(subject)), watch_([this](int seconds) {
+          if (!answer_.isValid())
+              show(seconds);
+      })
+{
+    tick_.setInterval(250);
+    QObject::connect(&tick_, &QTimer::timeout, [this] {
+        if (answer_.isValid() && answer_.elapsed() >= SlowRequestWatch::QuietMs)
+            show(int(answer_.elapsed() / 1000));
+    });
+}
+
+PortalWaitNotice::~PortalWaitNotice() { show(0); }
+
+void PortalWaitNotice::show(int seconds)
+{
+    if (seconds > 0) {
+        if (shown_.isEmpty() || form_.panelText(7) != shown_)
+            before_ = form_.panelText(7);
+        shown_ = portal::portalWaitText(subject_, seconds);
+        form_.setPanel(7, shown_);
+        return;
+    }
+    if (!shown_.isEmpty() && form_.panelText(7) == shown_)
+        form_.setPanel(7, before_);
+    shown_.clear();
+}
+
+PortalWaitNotice::Answer::Answer(PortalWaitNotice& notice) : notice_(notice)
+{
+    notice_.answer_.start();
+    notice_.tick_.start();
+}
+
+PortalWaitNotice::Answer::~Answer()
+{
+    notice_.tick_.stop();
+    notice_.answer_.invalidate();
+    notice_.show(0);
 }
 
 QString uploadDownloadFolder(const Form1& f)

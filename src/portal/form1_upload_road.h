@@ -4,8 +4,10 @@
 #include "portal/invoice_page_fill.h"
 #include "shell/form1.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <vector>
 
 class QAction;
@@ -30,6 +32,45 @@ QString editorPayable(const Form1& f);
 
 // Panel 7 while a road logs out of the portal, which may take a command's time limit.
 void showLeavingPortal(Form1& f);
+
+// The browser placed where an upload leaves it, on the primary screen's free area.
+void placeBrowser(BrowserSession& session);
+
+// Panel 7 while the portal keeps a road waiting: after a few seconds, what is awaited and
+// for how long, counting up; once the wait ends the text before it comes back, unless the
+// road has written another meanwhile. A request the portal holds is counted on its own;
+// the answer to a step (Answer) is counted from that step, however often it is asked for.
+class PortalWaitNotice {
+public:
+    PortalWaitNotice(Form1& f, QString subject);
+    ~PortalWaitNotice();
+    PortalWaitNotice(const PortalWaitNotice&) = delete;
+    PortalWaitNotice& operator=(const PortalWaitNotice&) = delete;
+    void setSubject(QString subject) { subject_ = std::move(subject); }
+
+    class Answer {
+    public:
+        explicit Answer(PortalWaitNotice& notice);
+        ~Answer();
+        Answer(const Answer&) = delete;
+        Answer& operator=(const Answer&) = delete;
+
+    private:
+        PortalWaitNotice& notice_;
+    };
+
+private:
+    // 0: the wait is over.
+    void show(int seconds);
+
+    Form1& form_;
+    QString subject_;
+    QString before_;
+    QString shown_;
+    QElapsedTimer answer_;
+    QTimer tick_;
+    SlowRequestWatch watch_;
+};
 
 // The company's download folder of the portal roads: Satış Faturaları/Temp.
 QString uploadDownloadFolder(const Form1& f);

@@ -146,6 +146,13 @@ QString limitFromScroll(int value) { return formatPlain(Decimal(value) / Decimal
 
 QString singleUploadNumber() { return QStringLiteral("1"); }
 
+QString portalWaitText(const QString& subject, int seconds)
+{
+    if (subject.isEmpty())
+        return QStringLiteral("Portalın yanıtı bekleniyor... %1 sn").arg(seconds);
+    return QStringLiteral("%1: portalın yanıtı bekleniyor... %2 sn").arg(subject, QString::number(seconds));
+}
+
 QString draftLoadedLog()
 {
     return QStringLiteral("Fatura bilgileri yüklendi. Portal üzerinden Oluştur butonuna tıkladığınızda portala "

@@ -92,6 +92,10 @@ QString singleUploadNumber();
 // Text28 after the single upload's row.
 QString draftLoadedLog();
 
+// Panel 7 while a road waits for the portal: "3. fatura: portalın yanıtı bekleniyor... 35 sn";
+// without a subject "Portalın yanıtı bekleniyor... 35 sn".
+QString portalWaitText(const QString& subject, int seconds);
+
 // A floating panel dragged by its surface. Positions are in twips, relative to the panel.
 class PanelDrag {
 public:

@@ -99,6 +99,32 @@ QTreeWidget* listView(const char* name, QWidget* parent)
     return v;
 }
 
+// Every cell, whoever writes it, shows its whole text under the pointer: a long status is
+// cut at its column's edge.
+void wholeTextsAsToolTips(QTreeWidget* view)
+{
+    QAbstractItemModel* model = view->model();
+    const auto mirror = [model](int firstRow, int lastRow, int firstColumn, int lastColumn) {
+        for (int r = firstRow; r <= lastRow; ++r)
+            for (int c = firstColumn; c <= lastColumn; ++c) {
+                const QModelIndex at = model->index(r, c);
+                const QVariant text = model->data(at, Qt::DisplayRole);
+                if (model->data(at, Qt::ToolTipRole) != text)
+                    model->setData(at, text, Qt::ToolTipRole);
+            }
+    };
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, view,
+                     [model, mirror](const QModelIndex& parent, int first, int last) {
+                         if (!parent.isValid())
+                             mirror(first, last, 0, model->columnCount() - 1);
+                     });
+    QObject::connect(model, &QAbstractItemModel::dataChanged, view,
+                     [mirror](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+                         if (!from.parent().isValid() && (roles.isEmpty() || roles.contains(Qt::DisplayRole)))
+                             mirror(from.row(), to.row(), from.column(), to.column());
+                     });
+}
+
 QLabel* caption(const QString& text, QWidget* parent)
 {
     return new QLabel(text, parent);
@@ -549,6 +575,7 @@ void Form1::buildPanels(QWidget* host)
     // Upload panel.
     Frame26 = frame("Frame26", QStringLiteral("Fatura yükleme işlemleri"), host);
     ListView3 = listView("ListView3", Frame26);
+    wholeTextsAsToolTips(ListView3);
     ListView3->setHeaderLabels({QStringLiteral("SN"), QStringLiteral("   TARİH"), QStringLiteral("            ETTN NUMARASI"),
                                 QStringLiteral("   GİB SERİ NO"), QStringLiteral("  ALICI VKN"),
                                 QStringLiteral("ALICI ADI-SOYADI / ÜNVANI"), QStringLiteral("     TUTARI"),

@@ -65,6 +65,24 @@ QString everythingLogged(const BrowserSession& session)
 
 } // namespace
 
+TEST(UploadBrowserPlace, StaysAt600AndFillsTheFreeHeightOrMovesUpForAUsablePage)
+{
+    struct Row {
+        QRect freeScreen, window;
+    } const rows[] = {
+        {{0, 0, 1920, 1440}, {0, 600, 1920, 840}},
+        {{0, 0, 1920, 1200}, {0, 600, 1920, 600}},
+        // The 1000 px screen where "Oluştur" fell below the edge.
+        {{0, 0, 1920, 1000}, {0, 400, 1920, 600}},
+        {{0, 32, 1920, 1048}, {0, 480, 1920, 600}},  // a top bar
+        {{64, 0, 1856, 1200}, {64, 600, 1856, 600}}, // a dock on the left
+        {{0, 0, 800, 500}, {0, 0, 800, 500}},        // shorter than a usable page: all of it
+        {{0, 700, 1024, 768}, {0, 700, 1024, 768}},  // free area starting below 600
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(uploadBrowserRect(r.freeScreen), r.window) << r.freeScreen.y() << ' ' << r.freeScreen.height();
+}
+
 TEST(PortalLogin, ReachesAStartPageThatComesLateAndLogsOutPastAnOpenAlert)
 {
     // Polls of their full second here: the page's delay is real time.
@@ -72,8 +90,9 @@ TEST(PortalLogin, ReachesAStartPageThatComesLateAndLogsOutPastAnOpenAlert)
     FakePortal portal(json{{"startPageDelayMs", 2500}});
     BrowserSession session;
     Watch watch;
-    const LoginOutcome out = session.portalGiris(BrowserStart::singleUpload(QStringLiteral("/tmp")), kUser, kPass,
-                                                 PortalLogin::singleUpload(), watch.feedback(session));
+    BrowserStart start = BrowserStart::singleUpload(QStringLiteral("/tmp"));
+    start.arguments << QStringLiteral("--screen-info={0,0 1920x1000}");
+    const LoginOutcome out = session.portalGiris(start, kUser, kPass, PortalLogin::singleUpload(), watch.feedback(session));
     ASSERT_TRUE(out.loggedIn);
     // Inserted 2.5 s after the page: polls of a second missed it before one saw it.
     EXPECT_GE(out.attempts, 2);
@@ -104,6 +123,14 @@ TEST(PortalLogin, ReachesAStartPageThatComesLateAndLogsOutPastAnOpenAlert)
     EXPECT_EQ(session.find(Locator::xpath(QStringLiteral("//*[@id='runtime-body']/div[6]/div[1]/div[2]"))).text(),
               QString());
     EXPECT_EQ(portal.events("popup").size(), 1u);
+
+    // The upload's place on the browser's own screen, as the browser reads it back.
+    const json free = session.driver().executeScript(
+        QStringLiteral("return [screen.availLeft, screen.availTop, screen.availWidth, screen.availHeight];"));
+    const QRect screen(free[0].get<int>(), free[1].get<int>(), free[2].get<int>(), free[3].get<int>());
+    EXPECT_EQ(screen.height(), 1000);
+    session.driver().setWindowRect(uploadBrowserRect(screen));
+    EXPECT_EQ(session.driver().windowRect(), QRect(0, 400, 1920, 600));
 
     // An alert left open by the road must not swallow the logout.
     session.driver().executeScript(QStringLiteral("setTimeout(function () { alert('Kuvela'); }, 0);"));

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <algorithm>
 #include <iostream>
 
 using namespace kuvela;
@@ -411,6 +412,14 @@ TEST_F(BulkRunTest, AWorkbookChangedAfterQueueingStopsTheRunAndLogsOut)
         if (form->panelText(7).startsWith(portal::uploadedText(3, 1)))
             limit.set("KUVELA_BROWSER_COMMANDTIMEOUTMS", QStringLiteral("4000"));
     });
+    // Panel 7 says what the run waits for once a request has been held a few seconds.
+    std::vector<int> counted;
+    const QRegularExpression waiting(QStringLiteral("^2\\. fatura: portalın yanıtı bekleniyor\\.\\.\\. (\\d+) sn$"));
+    QObject::connect(&shorten, &QTimer::timeout, [&] {
+        const QRegularExpressionMatch m = waiting.match(form->panelText(7));
+        if (m.hasMatch() && (counted.empty() || counted.back() != m.captured(1).toInt()))
+            counted.push_back(m.captured(1).toInt());
+    });
     shorten.start(20);
     QElapsedTimer road;
     road.start();
@@ -423,6 +432,7 @@ TEST_F(BulkRunTest, AWorkbookChangedAfterQueueingStopsTheRunAndLogsOut)
     EXPECT_EQ(statuses(), (QStringList{kCreated, portal::notUploadedStatus(false), QStringLiteral("Yükleme bekliyor")}));
     EXPECT_TRUE(form->Text28->toPlainText().endsWith(u'\n' + stopped)) << s(form->Text28->toPlainText());
     EXPECT_EQ(form->panelText(7), stopped);
+    EXPECT_EQ(counted.size() > 0 ? counted.front() : 0, 3);
     EXPECT_EQ(portal->events("created").size(), 1u);
     EXPECT_EQ(portal->events("holdStarted").size(), 1u);
     EXPECT_TRUE(end->codes.empty());
@@ -436,9 +446,15 @@ TEST_F(BulkRunTest, AWorkbookChangedAfterQueueingStopsTheRunAndLogsOut)
     form->Command43_Click();
     form->Check4->setChecked(true);
     portal->setScenario({{"holdOnPage", 2}, {"holdAtLine", 0}, {"holdCreateMs", 15000}});
+    // While the creation is held the count goes on from the click, across the requests.
+    counted.clear();
     shorten.start(20);
     form->Command31->click();
     shorten.stop();
+    ASSERT_GE(counted.size(), 3u);
+    EXPECT_EQ(counted.front(), 3);
+    EXPECT_TRUE(std::is_sorted(counted.begin(), counted.end()));
+    EXPECT_EQ(form->panelText(7), dialogs->texts().value(0));
     EXPECT_EQ(statuses(), (QStringList{kCreated, portal::mayBeCreatedStatus(false), QStringLiteral("Yükleme bekliyor")}));
     EXPECT_EQ(dialogs->texts(), QStringList{portal::runStoppedText(lossHeadline(false), {{"1"}, {"2"}, {"3"}})});
     EXPECT_EQ(portal->events("created").size(), 2u);

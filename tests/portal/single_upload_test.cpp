@@ -541,16 +541,22 @@ TEST_F(UploadWindowTest, IdsPastTenThousandAreFollowedAndABrowserClosedByHandIsN
             const qint64 to = ended[0]["time"].get<qint64>();
             qint64 previous = from;
             int during = 0;
+            int waiting = 0;
             for (const Tick& t : ticks) {
                 if (t.at < from || t.at > to)
                     continue;
                 ++during;
                 EXPECT_LT(t.at - previous, 1000);
-                EXPECT_EQ(t.panel, line2);
+                // Held past a few seconds, it says what it waits for; line 2 again after.
+                if (t.panel == portal::portalWaitText({}, 3))
+                    ++waiting;
+                else
+                    EXPECT_EQ(t.panel, line2);
                 previous = t.at;
             }
             EXPECT_LT(to - previous, 1000);
             EXPECT_GT(during, 10);
+            EXPECT_GT(waiting, 0);
         }
 
         if (!c.endsClosed) {

@@ -90,7 +90,11 @@ TEST_F(UploadLogWindow, SetHeaderTitlesAlignsAndFitsWithoutTouchingTheCells)
         EXPECT_EQ(item->text(i), row.cells()[i]);
         EXPECT_GE(lv->columnWidth(i), cells.horizontalAdvance(item->text(i))) << i;
         EXPECT_EQ(Qt::Alignment(item->textAlignment(i)), queueColumns()[size_t(i)].align);
+        EXPECT_EQ(item->toolTip(i), row.cells()[i]) << i;  // a cell cut at its edge is read whole
     }
+    // A status written later, as the runs write theirs, is read whole too.
+    lv->topLevelItem(0)->setText(10, mayBeCreatedStatus(false));
+    EXPECT_EQ(item->toolTip(10), mayBeCreatedStatus(false));
 }
 
 TEST_F(UploadLogWindow, LimitLogBoxPanelsAndTheSafeExit)
