@@ -1,5 +1,6 @@
 #include "portal/bulk_run.h"
 
+#include "portal/invoice_record.h"
 #include "portal/upload_queue.h"
 
 namespace kuvela::portal {
@@ -38,6 +39,8 @@ StoppedRun stoppedRunOf(const QStringList& statuses)
             run.created << number;
         else if (unknown.contains(statuses[i]))
             run.unknown << number;
+        else if (isPassedOverStatus(statuses[i]))
+            run.passed << number;
         else
             run.notCreated << number;
     }
@@ -66,11 +69,21 @@ QString runStoppedText(const QString& headline, const StoppedRun& run)
     if (!run.unknown.isEmpty())
         text += QStringLiteral(" Oluştur'a basılıp yanıtı gelmeyen faturalar: ") + counted(run.unknown) +
                 QStringLiteral("; bunlar portalda oluşmuş olabilir. ") + checkCreatedHint();
+    if (!run.passed.isEmpty())
+        text += u' ' + passedOverText(run.passed);
     if (!run.notCreated.isEmpty())
         text += QStringLiteral(" Oluşturulmayan faturalar: ") + counted(run.notCreated) + u'.';
     if (!run.created.isEmpty() || !run.unknown.isEmpty())
-        text += QStringLiteral(" Yeniden yüklerken oluşturulanları şablondan çıkarınız.");
+        text += QStringLiteral(" Aynı şablon yeniden yüklendiğinde oluşturulan faturalar geçilir, ikinci kez "
+                               "oluşturulmaz; oluşmuş olabilecekler de geçilir ve satırlarında kontrol etmeniz "
+                               "istenir.");
     return text;
+}
+
+QString passedOverText(const QStringList& numbers)
+{
+    return QStringLiteral("Daha önce oluşturulduğu ya da oluşmuş olabileceği için oluşturulmayan faturalar: ") +
+           counted(numbers) + u'.';
 }
 
 QString runStartedStatus() { return QStringLiteral("Fatura yükleme işlemi başlatıldı..."); }

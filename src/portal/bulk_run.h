@@ -19,15 +19,19 @@ bool isCreatedMessage(const QString& portalmsg);
 QString noAnswerStatus();  // "Portaldan yanıt alınamadı ! Faturayı portalda kontrol ediniz."
 
 // A run that stopped, told by its queue's statuses: the S.No of the invoices created, of
-// those whose creation was asked without an answer, and of the rest.
+// those whose creation was asked without an answer, of those passed over for an earlier
+// invoice of the record, and of the rest.
 struct StoppedRun {
     QStringList created;
     QStringList unknown;
     QStringList notCreated;
+    QStringList passed = {};
 };
 StoppedRun stoppedRunOf(const QStringList& statuses);
 // Its one message: what the run created and what it did not, never "nothing" for all.
 QString runStoppedText(const QString& headline, const StoppedRun& run);
+// The end of a run that passed invoices over: how many, and which.
+QString passedOverText(const QStringList& numbers);
 
 QString runStartedStatus();                        // panel 7 on "SIRAYLA YÜKLE"
 QString runStartedLog();                           // Text28 on "SIRAYLA YÜKLE"

@@ -16,7 +16,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QProgressBar>
-#include <QDate>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
@@ -87,17 +86,6 @@ void setCell(Form1& f, int number, Col col, const QString& text)
         f.ListView3->setColumnWidth(int(col), before);
 }
 
-// dd/mm/yyyy whatever separator Text8 holds; an unreadable date stays as it is.
-QString slashDate(const QString& text)
-{
-    for (const char* format : {"dd.MM.yyyy", "dd/MM/yyyy", "d.M.yyyy", "dd-MM-yyyy"}) {
-        const QDate d = QDate::fromString(text, QString::fromLatin1(format));
-        if (d.isValid())
-            return portal::portalDate(d);
-    }
-    return text;
-}
-
 class BulkRun {
 public:
     explicit BulkRun(Form1& f) : f_(f), ps_(f.state<PortalState>()) { session_.stopRoadOnLoss(); }
@@ -114,9 +102,11 @@ private:
     void closeStaleResult();
     QString resultText();  // the result pop-up's words; empty when none shows
     Next invoice(int number, int& row);
-    Next upload(int number);
+    Next upload(int number, const std::optional<portal::RecordedInvoice>& earlier);
     Next create(int number);
     void endRoad(int handled);
+    // The invoice on the window into the company's record; a failure is told in the log.
+    void enterRecord(bool created, const QString& serial);
     void failureRoad(const QString& description);
     // The session was lost on invoice `number` (0: before the first).
     void stoppedRoad(int number, const RoadStopped& e);
@@ -133,6 +123,8 @@ private:
     size_t reported_ = 0;
     // The invoice whose "Oluştur" was pressed and whose answer has not come; 0 for none.
     int asked_ = 0;
+    // The company's record as the run found it: its own invoices do not count.
+    std::vector<portal::RecordedInvoice> earlier_;
 };
 
 bool BulkRun::login()
@@ -221,13 +213,20 @@ BulkRun::Next BulkRun::invoice(int number, int& row)
     f_.uunvan->setText(names.title);
     f_.aad->setText(names.givenName);
     f_.ssoyad->setText(names.surname);
-    f_.Text8->setText(slashDate(f_.Text8->text()));
+    f_.Text8->setText(portal::slashDate(f_.Text8->text()));
 
     row = read.invoice.lastRow + 1;
-    return upload(number);
+    // An invoice made by an earlier run, or perhaps made, is never made again unasked.
+    const auto earlier = portal::earlierInvoice(earlier_, f_.Text4->text(), f_.Text8->text(), f_.checkTotal->text());
+    if (earlier && !f_.Check6->isChecked()) {
+        setCell(f_, number, Col::Status, portal::passedOverStatus(*earlier));
+        appendLog(f_, QStringLiteral("%1. fatura: ").arg(number) + portal::earlierInvoiceText(*earlier));
+        return Next::Go;
+    }
+    return upload(number, earlier);
 }
 
-BulkRun::Next BulkRun::upload(int number)
+BulkRun::Next BulkRun::upload(int number, const std::optional<portal::RecordedInvoice>& earlier)
 {
     waiting_.setSubject(QStringLiteral("%1. fatura").arg(number));
     session_.attempt(QStringLiteral("fatura sayfası açma"),
@@ -289,6 +288,11 @@ BulkRun::Next BulkRun::upload(int number)
         return create(number);
 
     f_.karar.clear();
+    if (earlier) {
+        const QString note = portal::earlierInvoiceText(*earlier);
+        setCell(f_, number, Col::Status, portal::answerWaitsStatus() + u' ' + note);
+        f_.setPanel(7, QStringLiteral("%1. fatura: ").arg(number) + note);
+    }
     f_.Command53->show();
     f_.Command41->show();
     waitForUploadAnswer(f_, ps_.windowClosing);
@@ -332,12 +336,15 @@ void BulkRun::closeStaleResult()
 
 QString BulkRun::resultText()
 {
-    try {
-        return session_.find(Locator::xpath(portal::fixed::PopupMessage)).text();
-    } catch (const std::exception&) {
-        session_.endRoadIfLost();
-        return {};
-    }
+    const QString text = resultPopupText(session_);
+    session_.endRoadIfLost();
+    return text;
+}
+
+void BulkRun::enterRecord(bool created, const QString& serial)
+{
+    if (const auto failure = portal::enterRecord(invoiceRecordFile(f_), windowRecordEntry(f_, created, serial)))
+        appendLog(f_, *failure);
 }
 
 BulkRun::Next BulkRun::create(int number)
@@ -370,9 +377,12 @@ BulkRun::Next BulkRun::create(int number)
     asked_ = 0;
     if (!status) {
         setCell(f_, number, Col::Status, portal::noAnswerStatus());
+        enterRecord(false, QString());
         return Next::End;
     }
     setCell(f_, number, Col::Status, *status);
+    if (portal::isCreatedMessage(f_.portalmsg))
+        enterRecord(true, portal::serialOf(f_.portalmsg));
     session_.attempt(QStringLiteral("sonuç penceresini kapatma"),
                      [&] { session_.click(Locator::xpath(portal::fixed::PopupClose)); });
     if (!portal::isCreatedMessage(f_.portalmsg))
@@ -401,8 +411,14 @@ void BulkRun::endRoad(int handled)
     f_.setPanel(7, end + portal::skippedNote(skipped));
     showUploadPanel(f_);
     f_.Text6->clear();
+    const portal::StoppedRun run = portal::stoppedRunOf(queueStatuses());
+    if (!run.passed.isEmpty() && run.unknown.isEmpty()) {
+        const QString passed = portal::passedOverText(run.passed);
+        appendLog(f_, passed);
+        f_.setPanel(7, end + u' ' + passed);
+    }
     // The run ended on a creation that got no answer: what it made, and how to check.
-    if (const portal::StoppedRun run = portal::stoppedRunOf(queueStatuses()); !run.unknown.isEmpty()) {
+    if (!run.unknown.isEmpty()) {
         const QString text = portal::runStoppedText(lossHeadline(false), run);
         appendLog(f_, text);
         f_.setPanel(7, text);
@@ -430,10 +446,13 @@ void BulkRun::stoppedRoad(int number, const RoadStopped& e)
     // closed must not call a created invoice not created.
     const QTreeWidgetItem* item = f_.ListView3->topLevelItem(number - 1);
     const QString now = item ? item->text(int(Col::Status)) : QString();
-    if (number > 0 && (now == portal::waitingStatus() || now == portal::answerWaitsStatus()))
+    if (number > 0 && (now == portal::waitingStatus() || now.startsWith(portal::answerWaitsStatus()))) {
         setCell(f_, number, Col::Status,
                 asked_ == number ? portal::mayBeCreatedStatus(e.browserClosed())
                                  : portal::notUploadedStatus(e.browserClosed()));
+        if (asked_ == number)
+            enterRecord(false, QString());
+    }
     const QString text = portal::runStoppedText(e.headline(), portal::stoppedRunOf(queueStatuses()));
     appendLog(f_, text);
     f_.setPanel(7, text);
@@ -461,6 +480,13 @@ void BulkRun::run()
     timer_.start();
     if (!login() || !readWorkbook())
         return;
+    const portal::RecordReading record = portal::loadRecord(invoiceRecordFile(f_));
+    earlier_ = record.invoices;
+    if (!record.faults.isEmpty()) {
+        const QString told = portal::recordFaultText(record.faults);
+        appendLog(f_, told);
+        f_.setPanel(7, told);
+    }
 
     int row = 2;
     int number = 1;

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
+#include "portal/bulk_run.h"
 #include "portal/form1_portal_state.h"
 #include "portal/form1_upload_road.h"
 #include "portal/invoice_page_fill.h"
@@ -92,6 +93,12 @@ void setQueueStatus(Form1& f, const QString& status)
 {
     if (QTreeWidgetItem* item = f.ListView3->topLevelItem(0))
         item->setText(10, status);
+}
+
+// A text for the page's alert('...').
+QString scriptString(QString text)
+{
+    return text.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
 }
 
 // The portal stood still or the browser went away: the browser is closed, the invoice
@@ -219,13 +226,25 @@ void Form1::Command12_Click()
                                         "aşağıdaki Oluştur butonuna tıklayın.")
                        : QStringLiteral("Kuvela v%1 fatura bilgilerini yükledi, ancak portalın toplamı okunamadı! "
                                         "Faturayı kontrol etmeden Oluştur butonuna tıklamayın.");
+        // The same invoice made before: named before the user may press "Oluştur".
+        const portal::RecordReading record = portal::loadRecord(invoiceRecordFile(*this));
+        const auto earlier =
+            portal::earlierInvoice(record.invoices, Text4->text(), Text8->text(), checkTotal->text());
+        const QString earlierText = earlier ? portal::earlierInvoiceText(*earlier) : QString();
+        // A pop-up already open is no answer to the user's "Oluştur".
+        const QString stale = resultPopupText(session);
         session.attempt(QStringLiteral("yükleme uyarısı"), [&] {
-            session.driver().executeScript(QStringLiteral("alert('%1');").arg(alert.arg(prgVersiyon)));
+            const QString shown = earlier ? alert.arg(prgVersiyon) + u' ' + earlierText : alert.arg(prgVersiyon);
+            session.driver().executeScript(QStringLiteral("alert('%1');").arg(scriptString(shown)));
         });
 
         writeQueueRow(*this, ettn, status, true);
-        Text28->setPlainText(payableFault.isEmpty() ? portal::draftLoadedLog()
-                                                    : portal::draftLoadedLog() + u'\n' + payableFault);
+        QStringList log{portal::draftLoadedLog()};
+        for (const QString& line : {payableFault, earlierText,
+                                    record.faults.isEmpty() ? QString() : portal::recordFaultText(record.faults)})
+            if (!line.isEmpty())
+                log << line;
+        Text28->setPlainText(log.join(u'\n'));
         const QString skippedLog = portal::skippedStepsLog(session.skippedSteps(), 0, skippedInUpload);
         if (!skippedLog.isEmpty())
             Text28->setPlainText(Text28->toPlainText() + u'\n' + skippedLog);
@@ -237,20 +256,41 @@ void Form1::Command12_Click()
         if (karar == kKararQuit)
             karar.clear();
 
-        // The upload's own alert is accepted first, or the logout would not happen.
+        // The user may have created the draft on the page: its answer is read before leaving.
         showLeavingPortal(*this);
+        session.driver().loseOnFirstTimeout();
+        QString answer = resultPopupText(session);
+        if (answer == stale)
+            answer.clear();
+        QString recordFault;
+        if (const auto answered = portal::resultStatus(answer)) {
+            setQueueStatus(*this, *answered);
+            if (portal::isCreatedMessage(answer))
+                recordFault = portal::enterRecord(invoiceRecordFile(*this),
+                                                  windowRecordEntry(*this, true, portal::serialOf(answer)))
+                                  .value_or(QString());
+        }
+        // The upload's own alert is accepted first, or the logout would not happen.
         const bool loggedOut = session.portalCikis();
         // The user may have pressed "Oluştur" on the page that then stood still or went.
         if (!loggedOut && session.driver().loss() != WebDriver::Loss::None) {
             const bool closed = session.driver().loss() == WebDriver::Loss::Closed;
             const QString text = portal::draftStoppedText(closed);
-            setQueueStatus(*this, portal::mayBeCreatedStatus(closed));
-            Text28->setPlainText(text);
+            if (answer.isEmpty()) {
+                setQueueStatus(*this, portal::mayBeCreatedStatus(closed));
+                recordFault = portal::enterRecord(invoiceRecordFile(*this), windowRecordEntry(*this, false, QString()))
+                                  .value_or(QString());
+            }
+            Text28->setPlainText(recordFault.isEmpty() ? text : text + u'\n' + recordFault);
             setPanel(7, text);
             msgBox(text, MsgIcon::Exclamation);
         } else {
             const QString end = loggedOut ? kLoggedOut : portal::notLoggedOutText();
-            Text28->setPlainText(skippedLog.isEmpty() ? end : end + u'\n' + skippedLog);
+            QStringList lines{end};
+            for (const QString& line : {answer, recordFault, skippedLog})
+                if (!line.isEmpty())
+                    lines << line;
+            Text28->setPlainText(lines.join(u'\n'));
             setPanel(7, end + portal::skippedNote(int(skippedInUpload)) + portal::uncomparedNote(compared));
         }
     } catch (const RoadStopped& e) {

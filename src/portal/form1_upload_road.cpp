@@ -47,6 +47,26 @@ QString editorPayable(const Form1& f)
     return rows.isEmpty() ? QString() : rows.front()->text(2);
 }
 
+QString resultPopupText(BrowserSession& session)
+{
+    try {
+        return session.find(Locator::xpath(portal::fixed::PopupMessage)).text();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::filesystem::path invoiceRecordFile(const Form1& f)
+{
+    return portal::recordFile(programFolder(), f.Combo4->currentText());
+}
+
+portal::RecordedInvoice windowRecordEntry(const Form1& f, bool created, const QString& serial)
+{
+    return portal::recordEntry(created, serial, f.Text4->text(), f.Text8->text(), f.checkTotal->text(),
+                               editorPayable(f));
+}
+
 void showLeavingPortal(Form1& f) { f.setPanel(7, QStringLiteral("Portaldan çıkış yapılıyor. Lütfen bekleyin...")); }
 
 void showUploadPanel(Form1& f)

@@ -2,6 +2,7 @@
 // What the single and the bulk upload share around the browser: the invoice on the
 // window as the page fill takes it, the download folder, and guards for the wait.
 #include "portal/invoice_page_fill.h"
+#include "portal/invoice_record.h"
 #include "shell/form1.h"
 
 #include <QElapsedTimer>
@@ -29,6 +30,15 @@ portal::InvoicePageInput windowInvoice(Form1& f);
 
 // The editor's "Ödenecek Tutar :" as the totals show it; empty when the invoice withholds nothing.
 QString editorPayable(const Form1& f);
+
+// The words of the portal's result pop-up after "Oluştur"; empty when none shows or the
+// session is lost.
+QString resultPopupText(BrowserSession& session);
+
+// The chosen company's record of created invoices.
+std::filesystem::path invoiceRecordFile(const Form1& f);
+// The invoice on the window as the record keeps it.
+portal::RecordedInvoice windowRecordEntry(const Form1& f, bool created, const QString& serial);
 
 // Panel 7 while a road logs out of the portal, which may take a command's time limit.
 void showLeavingPortal(Form1& f);

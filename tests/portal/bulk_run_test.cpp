@@ -2,9 +2,14 @@
 // invoice to the fake portal in real headless chromium.
 #include "portal/bulk_run.h"
 #include "portal/bulk_run_fixture.h"
+#include "portal/form1_upload_road.h"
+#include "portal/invoice_record.h"
 #include "portal/upload_queue.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <iostream>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -73,6 +78,9 @@ protected:
         }
     }
 
+    // The company's record of created invoices emptied: the step runs as a first run.
+    void forgetRecord() { std::filesystem::remove(invoiceRecordFile(*form)); }
+
     size_t answered = 0;
 };
 
@@ -99,6 +107,50 @@ TEST(BulkRunDecisions, LimitAnswerAndResultText)
     EXPECT_EQ(portal::resultStatus(QStringLiteral("Alıcı adı boş")), QStringLiteral("Alıcı adı boş"));
     EXPECT_EQ(portal::uploadedText(3, 2), QStringLiteral("3/2. fatura yüklendi."));
 
+}
+
+TEST(InvoiceRecord, ABadLineOrFileIsToldAndTheRestStillGuards)
+{
+    const QString heading = QStringLiteral("Durum\tFatura No\tAlıcı VKN/TCKN\tFatura Tarihi\tGenel Toplam\tÖdenecek Tutar\n");
+    const QString good = QStringLiteral("Oluştu\tGIB2026000000001\t1111111111\t01/02/2024\t295,00\t295,00");
+    struct Case {
+        const char* line;
+        bool reads;
+    };
+    for (const Case& c : {Case{"Oluşmuş olabilir\t\t2222222222\t01/02/2024\t1.180,00\t1.180,00\r", true},
+                          Case{"", true}, Case{"Oluştu\t\t2222222222\t01/02/2024\t11,80\t11,80", false},
+                          Case{"Belki\tGIB1\t2222222222\t01/02/2024\t11,80\t11,80", false},
+                          Case{"Oluştu\tGIB1\t2222222222\t2024-02-01\t11,80\t11,80", false},
+                          Case{"Oluştu\tGIB1\t2222222222\t01/02/2024\tyüz\t11,80", false},
+                          Case{"Oluştu GIB1 2222222222 01/02/2024 11,80 11,80", false}}) {
+        const portal::RecordReading r = portal::readRecord(heading + good + u'\n' + QString::fromUtf8(c.line));
+        EXPECT_EQ(r.faults.size(), c.reads ? 0 : 1) << c.line;
+        EXPECT_EQ(r.invoices.size(), size_t(QByteArray(c.line).isEmpty() || !c.reads ? 1 : 2)) << c.line;
+        if (!c.reads)
+            EXPECT_TRUE(r.faults[0].startsWith(QStringLiteral("3. satır okunamadı"))) << s(r.faults[0]);
+    }
+    const auto record = portal::readRecord(heading + good + QStringLiteral("\nOluşmuş olabilir\t\t1111111111\t01/02/2024\t10\t10")).invoices;
+    // One figure however written; a created invoice named before one that may have been.
+    EXPECT_EQ(portal::earlierInvoice(record, QStringLiteral(" 1111111111"), QStringLiteral("01.02.2024"), QStringLiteral("295"))
+                  ->serial, QStringLiteral("GIB2026000000001"));
+    EXPECT_FALSE(portal::earlierInvoice(record, QStringLiteral("1111111111"), QStringLiteral("01/02/2024"), QStringLiteral("10,00"))->created);
+    EXPECT_EQ(portal::earlierInvoice(record, QStringLiteral("1111111111"), QStringLiteral("02/02/2024"), QStringLiteral("295")), std::nullopt);
+
+    // A file that cannot be read is told, kept as it is, and never thrown over.
+    const QTemporaryDir dir;
+    const std::filesystem::path file = toPath(dir.path()) / "kayıt.txt";
+    std::filesystem::create_directory(file);
+    EXPECT_EQ(portal::loadRecord(file).faults.size(), 1);
+    EXPECT_TRUE(portal::enterRecord(file, record[0]).has_value());
+    std::filesystem::remove(file);
+    QFile old(fromPath(file));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write((good + QStringLiteral("\nbozuk")).toUtf8());
+    old.close();
+    ASSERT_EQ(portal::enterRecord(file, record[1]), std::nullopt);
+    const portal::RecordReading kept = portal::loadRecord(file);
+    EXPECT_EQ(kept.invoices, record);
+    EXPECT_EQ(kept.faults.size(), 1);
 }
 
 TEST_F(BulkRunTest, AutomaticModeCreatesEachInvoiceOnAFreshPage)
@@ -290,6 +342,7 @@ TEST_F(BulkRunTest, ASlowResultIsStillRecordedAsCreatedAndLineWarningsComeWithTh
 
     // A result past its bound ends the run, saying that invoice may stand on the portal.
     portal->setScenario({{"popupDelayMs", 12000}});
+    forgetRecord();
     dialogs->clear();
     form->Command43_Click();
     form->Check4->setChecked(true);
@@ -319,14 +372,22 @@ TEST_F(BulkRunTest, ConfirmModeCreatesOnlyOnOlusturAndEndsOnSafeExitOrTheX)
         QStringLiteral("2 adet fatura yükleme sonrası Onaylandı yada Vazgeçildi...\nPortaldan Güvenli Çıkış yapıldı...")));
 
     // The panel's "X" while waiting ends the run the same way; with the browser shut by
-    // hand meanwhile there is no logout, and none is reported.
+    // hand meanwhile there is no logout, and none is reported. The invoice made above is
+    // named while the answer waits.
+    const QString named = QStringLiteral("Aynı alıcı, tarih ve tutarla daha önce oluşturulan fatura var: %1.")
+                              .arg(QString::fromStdString(portal->events("created")[0]["serial"]));
     portal->resetEvents();
     form->Command43_Click();
     form->Check6->setChecked(true);
     ASSERT_TRUE(form->Command31->isEnabled());
-    runAnswering({form->Command55}, [] { closeBrowserByHand(); });
+    QString waitingPanel;
+    runAnswering({form->Command55}, [&] {
+        waitingPanel = form->panelText(7);
+        closeBrowserByHand();
+    });
     EXPECT_EQ(answered, 1u);
-    EXPECT_EQ(statuses(), (QStringList{kWaiting, QStringLiteral("Yükleme bekliyor"), QStringLiteral("Yükleme bekliyor")}));
+    EXPECT_EQ(waitingPanel, QStringLiteral("1. fatura: ") + named);
+    EXPECT_EQ(statuses(), (QStringList{kWaiting + u' ' + named, QStringLiteral("Yükleme bekliyor"), QStringLiteral("Yükleme bekliyor")}));
     EXPECT_TRUE(portal->events("created").empty());
     EXPECT_TRUE(portal->events("logout").empty());
     const QString notLoggedOut = QStringLiteral("Portaldan çıkış yapılamadı; tarayıcı kapatıldı.");
@@ -400,6 +461,7 @@ TEST_F(BulkRunTest, AWorkbookChangedAfterQueueingStopsTheRunAndLogsOut)
     // The second invoice's page stands still: the run ends there, in bounded time, with
     // one message; the first invoice stays created, the rest wait for another run.
     portal->resetEvents();
+    forgetRecord();
     dialogs->clear();
     writeRows(fiveRows());
     form->Command43_Click();
@@ -442,6 +504,7 @@ TEST_F(BulkRunTest, AWorkbookChangedAfterQueueingStopsTheRunAndLogsOut)
     // The second invoice's "Oluştur" answer held: the portal keeps it, so it is never called not created.
     limit.unset("KUVELA_BROWSER_COMMANDTIMEOUTMS");
     portal->resetEvents();
+    forgetRecord();
     dialogs->clear();
     form->Command43_Click();
     form->Check4->setChecked(true);
@@ -459,6 +522,40 @@ TEST_F(BulkRunTest, AWorkbookChangedAfterQueueingStopsTheRunAndLogsOut)
     EXPECT_EQ(dialogs->texts(), QStringList{portal::runStoppedText(lossHeadline(false), {{"1"}, {"2"}, {"3"}})});
     EXPECT_EQ(portal->events("created").size(), 2u);
     EXPECT_TRUE(browserProcessesGone());
+
+    // The same sheet again, unattended: what was made, or may have been, is passed over
+    // with its serial or a word to check it; only the third invoice is made.
+    const QString alfaSerial = QString::fromStdString(portal->events("created")[0]["serial"]);
+    const QString passedAlfa = QStringLiteral("Oluşturulmadı - daha önce oluşturuldu: ") + alfaSerial;
+    const QString passedBeta = QStringLiteral("Oluşturulmadı - daha önce oluşmuş olabilir, portalda kontrol ediniz");
+    limit.unset("KUVELA_BROWSER_COMMANDTIMEOUTMS");
+    portal->setScenario({{"holdOnPage", 0}, {"holdCreateMs", 0}});
+    dialogs->clear();
+    form->Command43_Click();
+    form->Check4->setChecked(true);
+    form->Command31->click();
+    EXPECT_EQ(statuses(), (QStringList{passedAlfa, passedBeta, kCreated}));
+    EXPECT_TRUE(form->Text28->toPlainText().endsWith(QStringLiteral(
+        "\nDaha önce oluşturulduğu ya da oluşmuş olabileceği için oluşturulmayan faturalar: 2 adet (S.No 1, 2).")))
+        << s(form->Text28->toPlainText());
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << s(dialogs->texts().join('\n'));
+    // And over a new main window on the same program folder: nothing is made twice.
+    const QString gamaSerial = QString::fromStdString(portal->events("created").back()["serial"]);
+    form.reset();
+    openAndLogIn();
+    form->user->setText(kPortalUser);
+    form->pass->setText(kPortalPass);
+    form->firmaVKN = kCompanyVkn;
+    queue(fiveRows());
+    form->Command31->click();
+    EXPECT_EQ(statuses(), (QStringList{passedAlfa, passedBeta, QStringLiteral("Oluşturulmadı - daha önce oluşturuldu: ") + gamaSerial}));
+    // The portal holds each invoice of the sheet once.
+    QStringList made;
+    for (const auto& c : portal->events("created"))
+        made << QString::fromStdString(c["form"]["header"]["vkn"]);
+    std::cout << "[ figure ] invoices on the fake after the re-runs: " << made.size() << '\n';
+    EXPECT_EQ(made, (QStringList{kAlfa, kBeta, kGama}));
+    EXPECT_EQ(portal->events("logout").size(), 2u);
 }
 
 } // namespace

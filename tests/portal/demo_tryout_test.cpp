@@ -40,45 +40,6 @@ std::string s(const QString& text) { return text.toStdString(); }
 
 const QString kCompany = QStringLiteral("Çağdaş Gıda");
 
-json httpJson(const std::string& url, const json* post = nullptr)
-{
-    const std::string body = post ? post->dump() : std::string();
-    const std::string answer = localHttp(url, post ? &body : nullptr).value_or(std::string());
-    return json::parse(answer.empty() ? "null" : answer, nullptr, false);
-}
-
-// The user's own click in the browser the program drives: the driver under this test
-// is asked for its session, the element found by CSS and clicked.
-bool clickInProgramBrowser(const std::string& css)
-{
-    for (const qint64 pid : browserProcessesOfThisTest()) {
-        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        if (!cmdline.open(QIODevice::ReadOnly))
-            continue;
-        const QRegularExpressionMatch port =
-            QRegularExpression(QStringLiteral("--port=(\\d+)")).match(QString::fromUtf8(cmdline.readAll()));
-        if (!port.hasMatch())
-            continue;
-        const std::string base = "http://127.0.0.1:" + port.captured(1).toStdString();
-        const json sessions = httpJson(base + "/sessions");
-        if (!sessions.is_object() || !sessions["value"].is_array() || sessions["value"].empty())
-            continue;
-        const std::string session = base + "/session/" + sessions["value"][0].value("id", std::string());
-        // The program's "başarıyla yükledi" alert is read and closed first.
-        const json none = json::object();
-        httpJson(session + "/alert/accept", &none);
-        const json find = {{"using", "css selector"}, {"value", css}};
-        const json found = httpJson(session + "/element", &find);
-        const char* const key = "element-6066-11e4-a52e-4f735466cecf";
-        if (!found.is_object() || !found["value"].is_object() || !found["value"].contains(key))
-            return false;
-        const std::string element = found["value"][key].get<std::string>();
-        const json clicked = httpJson(session + "/element/" + element + "/click", &none);
-        return clicked.is_object() && clicked["value"].is_null();
-    }
-    return false;
-}
-
 // The try-out's sites, served by the launcher the script starts, for one test.
 class TryOutSites {
 public:

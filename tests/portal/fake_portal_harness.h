@@ -17,6 +17,14 @@ namespace kuvela::test {
 // the answer's body, or nothing when it could not be reached.
 std::optional<std::string> localHttp(const std::string& url, const std::string* postBody = nullptr);
 
+// The JSON answer of a server on this machine; null when it could not be reached or read.
+nlohmann::json httpJson(const std::string& url, const nlohmann::json* post = nullptr);
+
+// The user's own click in the browser the program drives: the driver under this test
+// is asked for its session, an open alert is accepted (its words into `alertText`), then
+// the element found by CSS is clicked. Whether the click was made.
+bool clickInProgramBrowser(const std::string& css, std::string* alertText = nullptr);
+
 class FakePortal {
 public:
     // scenario: the keys that differ from the server's defaults. Throws when the server

@@ -8,6 +8,7 @@
 #include "portal/invoice_page_fill.h"
 #include "portal/upload_queue.h"
 #include "platform/webdriver_process.h"
+#include "support/real_input.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -605,6 +606,31 @@ TEST_F(UploadWindowTest, IdsPastTenThousandAreFollowedAndABrowserClosedByHandIsN
         form->Command55->click();
     }
 
+    // The user creates the draft on the page and leaves by "GÜVENLİ ÇIKIŞ": the row takes
+    // the portal's answer, the company's record the invoice.
+    portal->setScenario({{"holdAtLine", 0}, {"holdMs", 0}, {"holdLogoutMs", 0}});
+    portal->resetEvents();
+    form->show();
+    invoice(0, kDeniz);
+    line(satisLine(QStringLiteral("Kalem"), "1", QStringLiteral("Adet"), "100", "0", "18"));
+    bool pressed = false;
+    upload([this] { click(form->Command50); }, [&] { pressed = clickInProgramBrowser("input[value='Oluştur']"); });
+    ASSERT_TRUE(pressed);
+    ASSERT_EQ(portal->events("created").size(), 1u);
+    const QString serial = QString::fromStdString(portal->events("created")[0]["serial"]);
+    EXPECT_EQ(queueRow()[10], portal::createdStatus());
+    EXPECT_EQ(form->Text28->toPlainText(),
+              kLoggedOut + QStringLiteral("\nFaturanız başarıyla oluşturulmuştur. Fatura No: ") + serial);
+    // The same invoice again: the box before "Oluştur" names the one made, and a refusal
+    // is the portal's words in the row.
+    portal->setScenario({{"refuseCreate", {{"9876543210", "Bu fatura daha önce düzenlenmiş."}}}});
+    std::string alert;
+    upload([this] { click(form->Command50); }, [&] { clickInProgramBrowser("input[value='Oluştur']", &alert); });
+    EXPECT_TRUE(QString::fromStdString(alert).endsWith(
+        QStringLiteral(" Aynı alıcı, tarih ve tutarla daha önce oluşturulan fatura var: ") + serial + u'.'))
+        << alert;
+    EXPECT_EQ(queueRow()[10], QStringLiteral("Bu fatura daha önce düzenlenmiş."));
+    EXPECT_EQ(portal->events("created").size(), 1u);
 }
 
 TEST_F(UploadWindowTest, APageThatAddsNoRowsIsTriedBoundedlyAndClosingTheWindowLogsOut)

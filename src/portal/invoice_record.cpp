@@ -1,0 +1,187 @@
+#include "portal/invoice_record.h"
+
+#include "common/regional.h"
+#include "platform/paths.h"
+#include "platform/write_failure.h"
+#include "portal/invoice_page_map.h"
+#include "shell/file_pane_logic.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace kuvela::portal {
+
+namespace {
+
+const QString kHeading = QStringLiteral("Durum\tFatura No\tAlıcı VKN/TCKN\tFatura Tarihi\tGenel Toplam\tÖdenecek Tutar");
+const QString kCreatedMark = QStringLiteral("Oluştu");
+const QString kUnansweredMark = QStringLiteral("Oluşmuş olabilir");
+const QString kPassedOver = QStringLiteral("Oluşturulmadı - ");
+
+// Two decimals, so that "295", "295,0" and "295,00" are one total; no number stays as it is.
+QString twoDecimals(const QString& figure)
+{
+    const std::optional<Decimal> value = regionalConvert(figure);
+    return value ? formatAmount(*value, 2) : figure.trimmed();
+}
+
+std::optional<RecordedInvoice> lineInvoice(const QString& line)
+{
+    const QStringList cells = line.split(u'\t');
+    if (cells.size() != 6)
+        return std::nullopt;
+    RecordedInvoice r;
+    if (cells[0] == kCreatedMark)
+        r.created = true;
+    else if (cells[0] == kUnansweredMark)
+        r.created = false;
+    else
+        return std::nullopt;
+    r.serial = cells[1];
+    r.taxNumber = cells[2];
+    r.date = cells[3];
+    r.total = cells[4];
+    r.payable = cells[5];
+    const bool dated = QDate::fromString(r.date, QStringLiteral("dd/MM/yyyy")).isValid();
+    if ((r.created && r.serial.isEmpty()) || r.taxNumber.isEmpty() || !dated || !regionalConvert(r.total))
+        return std::nullopt;
+    return r;
+}
+
+} // namespace
+
+QString recordFileName() { return QStringLiteral("Oluşturulan Faturalar.txt"); }
+
+std::filesystem::path recordFile(const std::filesystem::path& programFolder, const QString& company)
+{
+    return companyFolder(programFolder, company) / toPath(recordFileName());
+}
+
+RecordReading readRecord(const QString& text)
+{
+    RecordReading reading;
+    const QStringList lines = text.split(u'\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.trimmed().isEmpty() || (i == 0 && line == kHeading))
+            continue;
+        if (const auto invoice = lineInvoice(line))
+            reading.invoices.push_back(*invoice);
+        else
+            reading.faults << QStringLiteral("%1. satır okunamadı: \"%2\"").arg(i + 1).arg(line.left(80));
+    }
+    return reading;
+}
+
+RecordReading loadRecord(const std::filesystem::path& file)
+{
+    QFile f(fromPath(file));
+    if (!f.exists())
+        return {};
+    if (!f.open(QIODevice::ReadOnly))
+        return {{}, {QStringLiteral("dosya açılamadı (%1).").arg(f.errorString())}};
+    return readRecord(QString::fromUtf8(f.readAll()));
+}
+
+QString recordLine(const RecordedInvoice& invoice)
+{
+    return QStringList{invoice.created ? kCreatedMark : kUnansweredMark, invoice.serial, invoice.taxNumber,
+                       invoice.date, invoice.total, invoice.payable}
+        .join(u'\t');
+}
+
+std::optional<QString> enterRecord(const std::filesystem::path& file, const RecordedInvoice& invoice)
+{
+    const QString name = fromPath(file);
+    const auto failed = [&](const QString& why) {
+        return QStringLiteral("Oluşturulan fatura kayda yazılamadı: %1 - %2 %3")
+            .arg(name, why, recordLine(invoice).replace(u'\t', QStringLiteral(" | ")));
+    };
+    QByteArray bytes;
+    QFile old(name);
+    if (old.exists()) {
+        if (!old.open(QIODevice::ReadOnly))
+            return failed(QStringLiteral("dosya açılamadı (%1).").arg(old.errorString()));
+        bytes = old.readAll();
+        old.close();
+    }
+    if (bytes.isEmpty())
+        bytes = kHeading.toUtf8() + '\n';
+    else if (!bytes.endsWith('\n'))
+        bytes += '\n';
+    bytes += recordLine(invoice).toUtf8() + '\n';
+    QDir().mkpath(fromPath(file.parent_path()));
+    QSaveFile out(name);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        return failed(unwritableFileReason(out.errorString()));
+    return std::nullopt;
+}
+
+QString recordFaultText(const QStringList& faults)
+{
+    return QStringLiteral("Oluşturulan faturalar kaydı (%1) okunamadı: %2 Okunamayan kayıtlar için aynı faturanın "
+                          "yeniden oluşturulması denetlenemez; yükleme sürüyor.")
+        .arg(recordFileName(), faults.join(QStringLiteral("; ")));
+}
+
+RecordedInvoice recordEntry(bool created, const QString& serial, const QString& taxNumber, const QString& date,
+                            const QString& total, const QString& payable)
+{
+    const QString sum = twoDecimals(total);
+    return {created, serial, taxNumber.trimmed(), slashDate(date.trimmed()), sum,
+            payable.trimmed().isEmpty() ? sum : twoDecimals(payable)};
+}
+
+QString slashDate(const QString& text)
+{
+    for (const char* format : {"dd.MM.yyyy", "dd/MM/yyyy", "d.M.yyyy", "dd-MM-yyyy"}) {
+        const QDate d = QDate::fromString(text, QString::fromLatin1(format));
+        if (d.isValid())
+            return portalDate(d);
+    }
+    return text;
+}
+
+QString serialOf(const QString& portalmsg)
+{
+    const QString mark = QStringLiteral("Fatura No:");
+    const qsizetype at = portalmsg.indexOf(mark);
+    return at < 0 ? QString() : portalmsg.mid(at + mark.size()).trimmed().section(u' ', 0, 0);
+}
+
+std::optional<RecordedInvoice> earlierInvoice(const std::vector<RecordedInvoice>& record, const QString& taxNumber,
+                                              const QString& date, const QString& total)
+{
+    const RecordedInvoice wanted = recordEntry(true, {}, taxNumber, date, total, {});
+    std::optional<RecordedInvoice> found;
+    for (const RecordedInvoice& r : record) {
+        if (r.taxNumber != wanted.taxNumber || r.date != wanted.date || twoDecimals(r.total) != wanted.total)
+            continue;
+        if (r.created)
+            return r;
+        found = r;
+    }
+    return found;
+}
+
+QString earlierInvoiceText(const RecordedInvoice& earlier)
+{
+    return earlier.created
+               ? QStringLiteral("Aynı alıcı, tarih ve tutarla daha önce oluşturulan fatura var: %1.").arg(earlier.serial)
+               : QStringLiteral("Aynı alıcı, tarih ve tutarla daha önce Oluştur'a basılıp yanıtı gelmeyen bir fatura "
+                                "var; portalda oluşmuş olabilir, kontrol ediniz.");
+}
+
+QString passedOverStatus(const RecordedInvoice& earlier)
+{
+    return kPassedOver + (earlier.created ? QStringLiteral("daha önce oluşturuldu: %1").arg(earlier.serial)
+                                          : QStringLiteral("daha önce oluşmuş olabilir, portalda kontrol ediniz"));
+}
+
+bool isPassedOverStatus(const QString& status) { return status.startsWith(kPassedOver); }
+
+} // namespace kuvela::portal
