@@ -554,7 +554,7 @@ TEST_F(DemoTryOut, TheDemoMonthFromTheUploadToTheStoredMail)
     EXPECT_EQ(dialogs->texts(), QStringList{untold.join(u'\n')});
     EXPECT_EQ(form->panelText(7), untold.join(u' '));
     ASSERT_EQ(lineGrid(*form).rows.size(), 2u);
-    EXPECT_EQ(lineGrid(*form).rows[0][10] + lineGrid(*form).rows[1][10], QString());
+    ASSERT_EQ(lineGrid(*form).rows[0][10] + lineGrid(*form).rows[1][10], QString());
     const size_t uploadsBefore = sites->portalEvents("logout").size();
     dialogs->clear();
     click(form->Command12);
