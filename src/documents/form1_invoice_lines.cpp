@@ -47,13 +47,19 @@ void Form1::Command28_Click()
     const invoice::InvoiceKind kind = invoiceKindOf(*this);
 
     LineImport lines;
+    std::vector<HtmlTable> totals;
+    bool gib = false;
     try {
         setPanel(7, QStringLiteral("Fatura satırları okunuyor..."));
         readPicked(*this, [&](InvoiceHtmlReader& reader) {
-            const QString reason = kind == invoice::InvoiceKind::Tevkifat
-                                       ? withholdingReason(reader.tables(QString::fromLatin1(kNotesTableXPath)))
-                                       : QString();
-            lines = importLines(reader.firstTable(QString::fromLatin1(kLineTableXPath)), kind, reason, tevkifatListesi);
+            const QStringList reasons = kind == invoice::InvoiceKind::Tevkifat
+                                            ? withholdingReasons(reader.tables(QString::fromLatin1(kNotesTableXPath)))
+                                            : QStringList();
+            lines = importLines(reader.firstTable(QString::fromLatin1(kLineTableXPath)), kind, reasons, tevkifatListesi,
+                                dc);
+            gib = isGibNumber(headerValue(reader.tables(QString::fromLatin1(kHeaderTableXPath)),
+                                          QStringLiteral("Fatura No:")));
+            totals = reader.tables(totalsTableXPath(gib));
         });
     } catch (const std::exception& e) {
         setPanel(7, QString());
@@ -71,7 +77,22 @@ void Form1::Command28_Click()
         grid.rows.clear();
         msgBox(QStringLiteral("Fatura dosyası okunamadı: ") + seciliDosya, MsgIcon::Exclamation);
         yekunal();
+        return;
     }
+    // Whatever the reading missed shows as totals other than the invoice's own.
+    std::vector<invoice::InvoiceTotalsRow> shown;
+    for (int i = 0; i < ListView2->topLevelItemCount(); ++i)
+        shown.push_back({i + 1, ListView2->topLevelItem(i)->text(1), ListView2->topLevelItem(i)->text(2)});
+    QStringList told;
+    for (const QStringList& words :
+         {lines.codeMessages, grid.rows.empty() ? QStringList() : totalsDifferences(shown, totals, gib, kind)}) {
+        if (words.isEmpty())
+            continue;
+        msgBox(words.join(u'\n'), MsgIcon::Exclamation);
+        told << words;
+    }
+    if (!told.isEmpty())
+        setPanel(7, told.join(u' '));
 }
 
 void Form1::Command30_Click()

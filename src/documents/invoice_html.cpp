@@ -197,15 +197,21 @@ QString withholdingReasonIn(const QString& cell)
     return end < 0 ? rest.trimmed() : rest.left(end + kReasonEnd.size());
 }
 
-QString withholdingReason(const std::vector<HtmlTable>& notesTables)
+QStringList withholdingReasons(const std::vector<HtmlTable>& notesTables)
 {
-    QString reason;
+    QStringList reasons, codes;
     for (const HtmlTable& table : notesTables)
         for (const QStringList& row : table)
             for (const QString& cell : row)
-                if (cell.contains(kReasonLabel))
-                    reason = withholdingReasonIn(cell);
-    return reason;
+                for (qsizetype at = cell.indexOf(kReasonLabel); at >= 0;) {
+                    const qsizetype next = cell.indexOf(kReasonLabel, at + kReasonLabel.size());
+                    const QString reason = withholdingReasonIn(cell.mid(at, next < 0 ? -1 : next - at));
+                    const QString code = reason.trimmed().left(3);
+                    if (!reason.isEmpty() && !codes.contains(code))
+                        reasons << reason, codes << code;
+                    at = next;
+                }
+    return reasons;
 }
 
 QString headerValue(const std::vector<HtmlTable>& headerTables, const QString& label)

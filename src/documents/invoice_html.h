@@ -82,8 +82,9 @@ QString gridTwoDecimals(const Decimal& value);
 // "Tevkifat Sebebi:" up to and including the first ")]", or the rest of the cell
 // when none follows; empty when the cell has no such label.
 QString withholdingReasonIn(const QString& cell);
-// The last reason of all the notes tables' cells; empty when none.
-QString withholdingReason(const std::vector<HtmlTable>& notesTables);
+// Every reason of the notes tables' cells in document order, each cut as above and
+// ending before the next label of its cell; a code named again is kept once.
+QStringList withholdingReasons(const std::vector<HtmlTable>& notesTables);
 
 // The value of a header-table label ("Fatura No:") over all the header tables; the
 // last row carrying it wins; empty when none.

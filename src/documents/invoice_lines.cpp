@@ -1,9 +1,12 @@
 #include "documents/invoice_lines.h"
 
+#include "common/regional.h"
+#include "documents/voucher.h"
 #include "invoice/invoice_type.h"
 #include "invoice/line_figures.h"
 
 #include <algorithm>
+#include <map>
 
 namespace kuvela::documents {
 
@@ -19,13 +22,40 @@ bool holdsValues(const QStringList& gridRow)
                        [](const QString& s) { return !s.isEmpty(); });
 }
 
-QStringList gridRowOf(const QStringList& cells, int lineNumber, invoice::InvoiceKind kind, const QString& reason,
-                      const invoice::WithholdingCodes& codes)
+// "602", "602 ve 606", "602, 606 ve 624".
+QString codeList(const QStringList& codes)
+{
+    return codes.size() < 2 ? codes.join(QString())
+                            : codes.mid(0, codes.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" ve ") +
+                                  codes.last();
+}
+
+QString codeOf(const QString& reason)
+{
+    return reason.trimmed().left(3);
+}
+
+// A page's unit price keeps the decimals it has, the editor's at the least.
+int decimalsOf(const Decimal& value)
+{
+    const std::string plain = value.toPlainString();
+    const size_t point = plain.find('.');
+    return point == std::string::npos ? 0 : int(plain.size() - point - 1);
+}
+
+struct GridRow {
+    QStringList cells;
+    QString codeMessage;
+};
+
+GridRow gridRowOf(const QStringList& cells, int lineNumber, invoice::InvoiceKind kind, const QStringList& reasons,
+                  const invoice::WithholdingCodes& codes, int dc)
 {
     const bool withholding = kind == invoice::InvoiceKind::Tevkifat;
     const invoice::LineColumns& col = invoice::lineColumnsOf(kind);
     // The page gives the base cells, and a withholding line's own cells.
-    QStringList g;
+    GridRow out;
+    QStringList& g = out.cells;
     g.resize(withholding ? col.withheld : col.vat);
     auto grid = [&](int column) -> QString& { return g[cellIndex(column)]; };
     grid(col.number) = QString::number(lineNumber);
@@ -42,7 +72,7 @@ QStringList gridRowOf(const QStringList& cells, int lineNumber, invoice::Invoice
     }
     if (has(4)) {
         price = cleanAmount(at(4));
-        grid(col.unitPrice) = gridNumber(price);
+        grid(col.unitPrice) = formatAmount(price, std::max(dc, decimalsOf(price)));
     }
     if (has(5))
         grid(col.discountRate) = gridNumber(cleanRate(at(5)));
@@ -56,33 +86,71 @@ QStringList gridRowOf(const QStringList& cells, int lineNumber, invoice::Invoice
     if (has(8))
         grid(col.vatRate) = line.exempt ? QStringLiteral("0") : gridNumber(cleanRate(at(8)));
     if (has(9)) {
-        grid(col.vat) = line.exempt ? QStringLiteral("0") : cleanVatAmount(at(9));
-        line.vat = cleanAmount(grid(col.vat));
+        line.vat = line.exempt ? Decimal() : cleanAmount(at(9));
+        grid(col.vat) = line.exempt ? QStringLiteral("0") : formatAmount(*line.vat);
     }
-    if (withholding && has(10))
-        line.withholdingRate =
-            invoice::lineWithholding(reason, gridNumber(cleanWithholdingRate(at(10))), codes).rate;
+    QString reason;
+    if (withholding) {
+        const Decimal pageRate = has(10) ? cleanWithholdingRate(at(10)) : Decimal();
+        const LineReason chosen = reasonOfLine(lineNumber, pageRate, reasons, codes);
+        reason = chosen.reason;
+        out.codeMessage = chosen.message;
+        if (has(10))
+            line.withholdingRate = invoice::lineWithholding(reason, gridNumber(pageRate), codes).rate;
+    }
     const invoice::LineFigures figures = invoice::computeLineFigures(line);
     if (has(6))
-        grid(col.discount) = gridNumber(figures.discount);
+        grid(col.discount) = formatAmount(figures.discount);
     if (has(5))
-        grid(col.net) = gridNumber(figures.net);
+        grid(col.net) = formatAmount(figures.net);
     if (withholding) {
         grid(col.withholdingCode) = reason;
         if (has(10)) {
             grid(col.withholdingRate) = gridTwoDecimals(line.withholdingRate);
-            grid(col.withheld) = gridTwoDecimals(figures.withheld);
+            grid(col.withheld) = formatAmount(figures.withheld);
         }
     }
-    return g;
+    return out;
+}
+
+// The editor's figure of a totals row by its label; nullopt when the row is not there.
+std::optional<Decimal> editorFigure(const std::vector<invoice::InvoiceTotalsRow>& rows, const QString& label)
+{
+    for (const invoice::InvoiceTotalsRow& row : rows)
+        if (row.label == label)
+            return regionalConvert(row.amount);
+    return std::nullopt;
 }
 
 } // namespace
 
-LineImport importLines(const HtmlTable& lineTable, invoice::InvoiceKind kind, const QString& reason,
-                       const invoice::WithholdingCodes& codes)
+LineReason reasonOfLine(int lineNumber, const Decimal& lineRate, const QStringList& reasons,
+                        const invoice::WithholdingCodes& codes)
+{
+    if (reasons.size() < 2)
+        return {reasons.value(0), {}};
+    QStringList fitting, all;
+    QString reason;
+    for (const QString& r : reasons) {
+        all << codeOf(r);
+        if (invoice::codeWithholdingRate(r, codes) == lineRate)
+            fitting << codeOf(r), reason = r;
+    }
+    if (fitting.size() == 1)
+        return {reason, {}};
+    const QString head = QStringLiteral("Satır %1 tevkifat kodu boş bırakıldı: %%2 tevkifat oranı faturadaki ")
+                             .arg(lineNumber)
+                             .arg(formatPlain(lineRate));
+    if (fitting.isEmpty())
+        return {{}, head + codeList(all) + QStringLiteral(" kodlarının hiçbirine uymuyor.")};
+    return {{}, head + codeList(fitting) + QStringLiteral(" kodlarının her birine uyuyor, hangisi olduğu ayırt edilemedi.")};
+}
+
+LineImport importLines(const HtmlTable& lineTable, invoice::InvoiceKind kind, const QStringList& reasons,
+                       const invoice::WithholdingCodes& codes, int dc)
 {
     LineImport out;
+    std::vector<QString> codeMessages;
     for (size_t r = 0; r < lineTable.size(); ++r) {
         const QStringList& cells = lineTable[r];
         if (r == 0) {
@@ -91,10 +159,40 @@ LineImport importLines(const HtmlTable& lineTable, invoice::InvoiceKind kind, co
         }
         if (isClosingRow(cells))
             break;
-        out.rows.push_back(gridRowOf(cells, int(r), kind, reason, codes));
+        GridRow row = gridRowOf(cells, int(r), kind, reasons, codes, dc);
+        out.rows.push_back(std::move(row.cells));
+        codeMessages.push_back(row.codeMessage);
     }
     while (!out.rows.empty() && !holdsValues(out.rows.back()))
         out.rows.pop_back();
+    // A dropped line has no code to tell.
+    for (size_t i = 0; i < out.rows.size(); ++i)
+        if (!codeMessages[i].isEmpty())
+            out.codeMessages << codeMessages[i];
+    return out;
+}
+
+QStringList totalsDifferences(const std::vector<invoice::InvoiceTotalsRow>& editorRows,
+                              const std::vector<HtmlTable>& totalsTables, bool gib, invoice::InvoiceKind kind)
+{
+    std::map<QString, Decimal> page;  // by key; a later row of the same key wins
+    for (const auto& [label, text] : totalsRows(totalsTables, gib))
+        if (const std::optional<Decimal> value = pageAmountValue(text))
+            page[totalsKey(label)] = *value;
+    struct Pair { QString editorLabel, shown, key, pageLabel; };
+    std::vector<Pair> pairs = {{QStringLiteral("GENEL TOPLAM :"), QStringLiteral("GENEL TOPLAM"), QStringLiteral("vdtt"),
+                                QStringLiteral("Vergiler Dahil Toplam Tutar")}};
+    if (kind == invoice::InvoiceKind::Tevkifat)
+        pairs.push_back({invoice::payableLabel(), QStringLiteral("Ödenecek Tutar"), QStringLiteral("ot"),
+                         QStringLiteral("Ödenecek Tutar")});
+    QStringList out;
+    for (const Pair& p : pairs) {
+        const std::optional<Decimal> editor = editorFigure(editorRows, p.editorLabel);
+        const auto found = page.find(p.key);
+        if (editor && found != page.end() && *editor != found->second)
+            out << QStringLiteral("Faturadan alınan satırlarla %1 %2, faturadaki %3 ise %4.")
+                       .arg(p.shown, formatAmount(*editor), p.pageLabel, formatAmount(found->second));
+    }
     return out;
 }
 

@@ -216,6 +216,23 @@ QStringList marksOf(const VoucherInvoice& v, const std::vector<TotalsRow>& rows,
 
 } // namespace
 
+std::vector<std::pair<QString, QString>> totalsRows(const std::vector<HtmlTable>& totalsTables, bool gib)
+{
+    std::vector<TotalsRow> rows;
+    const int labelCell = totalsLabelCell(gib), amountCell = totalsAmountCell(gib);
+    for (const HtmlTable& table : totalsTables)
+        for (const QStringList& row : table)
+            if (row.size() > amountCell)
+                rows.emplace_back(row[labelCell], row[amountCell]);
+    return rows;
+}
+
+std::optional<Decimal> pageAmountValue(const QString& text)
+{
+    const std::optional<PageAmount> a = pageAmount(text);
+    return a ? std::optional(a->value) : std::nullopt;
+}
+
 VoucherInvoice voucherInvoice(const std::vector<HtmlTable>& headerTables, const std::vector<HtmlTable>& totalsTables,
                               bool gib)
 {
@@ -224,12 +241,7 @@ VoucherInvoice voucherInvoice(const std::vector<HtmlTable>& headerTables, const 
     v.number = headerValue(headerTables, QStringLiteral("Fatura No:"));
     v.date = headerValue(headerTables, QStringLiteral("Fatura Tarihi:"));
 
-    std::vector<TotalsRow> rows;
-    const int labelCell = totalsLabelCell(gib), amountCell = totalsAmountCell(gib);
-    for (const HtmlTable& table : totalsTables)
-        for (const QStringList& row : table)
-            if (row.size() > amountCell)
-                rows.emplace_back(row[labelCell], row[amountCell]);
+    const std::vector<TotalsRow> rows = totalsRows(totalsTables, gib);
     std::map<QString, QString> amounts;  // by key; a later row of the same key wins
     for (const auto& [label, text] : rows)
         amounts[totalsKey(label)] = text;

@@ -4,12 +4,18 @@
 // an entry that cannot balance says why.
 #include "documents/invoice_html.h"
 
+#include <optional>
 #include <utility>
 
 namespace kuvela::documents {
 
 // The key of a totals-table row label; "unknownName" for any other label.
 QString totalsKey(const QString& label);
+
+// The totals tables' rows as (label, amount as the page shows it), in document order.
+std::vector<std::pair<QString, QString>> totalsRows(const std::vector<HtmlTable>& totalsTables, bool gib);
+// The number of a page amount ("2.244,00 TL" is 2244); nullopt when it is none.
+std::optional<Decimal> pageAmountValue(const QString& text);
 
 struct VoucherInvoice {
     QString type;    // "Fatura Tipi:"

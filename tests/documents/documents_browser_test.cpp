@@ -71,19 +71,32 @@ TEST_F(DocumentsBrowserTest, APickedInvoiceGivesEditorLinesAWorkbookAndAPdf)
     w.Command28->click();
     const auto& rows = lineGrid(w).rows;
     ASSERT_EQ(rows.size(), 3u) << dialogs_->texts().join('|').toStdString();
-    EXPECT_EQ(rows[0], (QStringList{"1", "Kalem A", "10", "Adet", "12,5", "0", "0", "125", "18", "22,50"}));
-    EXPECT_EQ(rows[1], (QStringList{"2", "Kalem B", "3", "Kutu", "100", "0", "0", "300", "8", "24,00"}));
-    EXPECT_EQ(rows[2], (QStringList{"3", "Kalem C", "1", "Adet", "1000", "0", "0", "1000", "18", "180,00"}));
+    EXPECT_EQ(rows[0], (QStringList{"1", "Kalem A", "10", "Adet", "12,50", "0", "0,00", "125,00", "18", "22,50"}));
+    EXPECT_EQ(rows[1], (QStringList{"2", "Kalem B", "3", "Kutu", "100,00", "0", "0,00", "300,00", "8", "24,00"}));
+    EXPECT_EQ(rows[2], (QStringList{"3", "Kalem C", "1", "Adet", "1.000,00", "0", "0,00", "1.000,00", "18", "180,00"}));
     EXPECT_EQ(w.ListView1->topLevelItemCount(), 3);
     EXPECT_EQ(total(QStringLiteral("GENEL TOPLAM")), QStringLiteral("1.651,50"));
     EXPECT_TRUE(dialogs_->texts().isEmpty());
+
+    // A page whose own total is another than its lines give is told with both figures.
+    const QString otherTotal = QStringLiteral("başka toplam.html");
+    fileVariantOfA(otherTotal, QStringLiteral("Vergiler Dahil Toplam Tutar</td><td>1.651,50"),
+                   QStringLiteral("Vergiler Dahil Toplam Tutar</td><td>1.600,00"));
+    pick(otherTotal);
+    w.Command28->click();
+    const QString told = QStringLiteral(
+        "Faturadan alınan satırlarla GENEL TOPLAM 1.651,50, faturadaki Vergiler Dahil Toplam Tutar ise 1.600,00.");
+    EXPECT_EQ(dialogs_->texts(), QStringList{told});
+    EXPECT_EQ(w.panelText(7), told);
+    std::filesystem::remove(htmlFolder() / toPath(otherTotal));
+    dialogs_->clear();
 
     chooseType(QStringLiteral("TEVKİFAT"));
     pick(kNameB);
     w.Command28->click();
     ASSERT_EQ(lineGrid(w).rows.size(), 1u);
     EXPECT_EQ(lineGrid(w).rows[0],
-              (QStringList{"1", "Tadilat işi", "1", "Adet", "1000", "0", "0", "1000", "18", "180,00",
+              (QStringList{"1", "Tadilat işi", "1", "Adet", "1.000,00", "0", "0,00", "1.000,00", "18", "180,00",
                            "601 - [YAPIM İŞLERİ (GT 117-Bölüm (3.2.1))]", "90,00", "162,00"}));
 
     // A name with "#", "%" and an apostrophe still loads; the faulty cells read soundly,
@@ -93,7 +106,7 @@ TEST_F(DocumentsBrowserTest, APickedInvoiceGivesEditorLinesAWorkbookAndAPdf)
     EXPECT_EQ(dialogs_->texts(), (QStringList{QStringLiteral("Sütun 3 başlık(header)uyuşmazlığı tespit edildi!"),
                                               QStringLiteral("Sütun 13 başlık(header)uyuşmazlığı tespit edildi!")}));
     ASSERT_EQ(lineGrid(w).rows.size(), 2u);
-    EXPECT_EQ(lineGrid(w).rows[0], (QStringList{"1", "Çelik", "2,5", "Net Ton", "1234,56", "10", "1234,56", "1851,84",
+    EXPECT_EQ(lineGrid(w).rows[0], (QStringList{"1", "Çelik", "2,5", "Net Ton", "1.234,56", "10", "1.234,56", "1.851,84",
                                                 "10", "185,18", "650 - Diğer hizmetler", "100,00", "185,18"}));
     EXPECT_EQ(lineGrid(w).rows[1][2], QStringLiteral("1000"));
 

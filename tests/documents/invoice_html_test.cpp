@@ -76,25 +76,26 @@ HtmlTable faultyLineTable()
 
 TEST(InvoiceLines, FaultyCellsGiveSoundLinesAndOneMessagePerBadHeader)
 {
-    const LineImport lines = importLines(faultyLineTable(), invoice::InvoiceKind::Tevkifat, QStringLiteral("650 - Diğer"));
+    const LineImport lines = importLines(faultyLineTable(), invoice::InvoiceKind::Tevkifat, {QStringLiteral("650 - Diğer")});
     EXPECT_EQ(lines.headerMessages, (QStringList{QStringLiteral("Sütun 3 başlık(header)uyuşmazlığı tespit edildi!"),
                                                  QStringLiteral("Sütun 13 başlık(header)uyuşmazlığı tespit edildi!")}));
     ASSERT_EQ(lines.rows.size(), 2u);  // the empty last row is gone without a closing row
-    EXPECT_EQ(lines.rows[0], (QStringList{"1", "Çelik", "2,5", "Net Ton", "1234,56", "10", "1234,56", "1851,84", "10",
+    EXPECT_EQ(lines.rows[0], (QStringList{"1", "Çelik", "2,5", "Net Ton", "1.234,56", "10", "1.234,56", "1.851,84", "10",
                                           "185,18", "650 - Diğer", "100,00", "185,18"}));
     EXPECT_EQ(lines.rows[1].mid(0, 10),
-              (QStringList{"2", "Vida", "1000", "Adet", "1", "0", "0", "1000", "18", "180,00"}));
+              (QStringList{"2", "Vida", "1000", "Adet", "1,00", "0", "0,00", "1.000,00", "18", "180,00"}));
+    EXPECT_TRUE(lines.codeMessages.isEmpty());  // one reason is every line's
 
     const LineImport sale = importLines(faultyLineTable(), invoice::InvoiceKind::Satis, {});
     EXPECT_EQ(sale.rows[0].size(), 10);
     // A net on a tie and a discount round half away to kuruş; an exempt invoice's line holds no VAT.
     const struct { const char* type; QStringList page, line; } pages[] = {
         {"SATIŞ", {"1", "Vida", "5 Adet", "0,073 TL", "%0", "0,00 TL", " ", "%18", "0,07 TL", " ", "0,37 TL", "&nbsp;"},
-         {"1", "Vida", "5", "Adet", "0,073", "0", "0", "0,37", "18", "0,07"}},
+         {"1", "Vida", "5", "Adet", "0,073", "0", "0,00", "0,37", "18", "0,07"}},
         {"SATIŞ", {"1", "Kalem", "1 Adet", "10,00 TL", "%0,05", "0,005 TL", " ", "%18", "1,80 TL"},
-         {"1", "Kalem", "1", "Adet", "10", "0,05", "0,01", "9,99", "18", "1,80"}},
+         {"1", "Kalem", "1", "Adet", "10,00", "0,05", "0,01", "9,99", "18", "1,80"}},
         {"İSTİSNA", {"1", "Hizmet", "1 Adet", "100,00 TL", "%0", "0,00 TL", " ", "%20", "20,00 TL"},
-         {"1", "Hizmet", "1", "Adet", "100", "0", "0", "100", "0", "0"}}};
+         {"1", "Hizmet", "1", "Adet", "100,00", "0", "0,00", "100,00", "0", "0"}}};
     for (const auto& p : pages)
         EXPECT_EQ(importLines({lineTableHeaders(), p.page}, invoice::invoiceKindByText(QString::fromUtf8(p.type)), {}).rows.at(0), p.line) << p.type;
     EXPECT_EQ(copiedLineRows({lineTableHeaders(), {" ", " ", " "}, {"x"}}),
@@ -103,12 +104,57 @@ TEST(InvoiceLines, FaultyCellsGiveSoundLinesAndOneMessagePerBadHeader)
 
 TEST(InvoiceLines, WithholdingReasonEndsAtItsBracketOrTakesTheCell)
 {
-    EXPECT_EQ(withholdingReason({{{QStringLiteral("Not"),
-                                   QStringLiteral("Tevkifat Sebebi: 601 - [YAPIM İŞLERİ (GT 117-Bölüm (3.2.1))] Not: x")}}}),
-              QStringLiteral("601 - [YAPIM İŞLERİ (GT 117-Bölüm (3.2.1))]"));
+    const QString yapim = QStringLiteral("601 - [YAPIM İŞLERİ (GT 117-Bölüm (3.2.1))]");
+    EXPECT_EQ(withholdingReasons({{{QStringLiteral("Not"), QStringLiteral("Tevkifat Sebebi: ") + yapim + " Not: x"}}}),
+              QStringList{yapim});
     EXPECT_EQ(withholdingReasonIn(QStringLiteral("Tevkifat Sebebi: 650 - Diğer hizmetler  ")),
               QStringLiteral("650 - Diğer hizmetler"));
-    EXPECT_EQ(withholdingReason({{{QStringLiteral("Not: yok")}}}), QString());
+    EXPECT_EQ(withholdingReasons({{{QStringLiteral("Not: yok")}}}), QStringList());
+    // Every reason of a cell and of the cells after it, a code named again once; one without
+    // its bracket ends at the next label.
+    const QString reasonOf602 = QStringLiteral("602 - [KDV TEVKİFATI (KDVGUT-(I/C-2.1.3))]");
+    EXPECT_EQ(withholdingReasons({{{QStringLiteral("Tevkifat Sebebi: ") + reasonOf602 + " Tevkifat Sebebi: 650 - Diğer " +
+                                    "Tevkifat Sebebi: " + reasonOf602},
+                                   {QStringLiteral("Tevkifat Sebebi: ") + yapim}}}),
+              (QStringList{reasonOf602, QStringLiteral("650 - Diğer"), yapim}));
+
+    // A line of an invoice with several reasons takes the one whose code has its rate; none
+    // or two of them (602 and 606 are both 90) leave it empty and say why.
+    const invoice::WithholdingCodes codes = {"601 % 40", "602 % 90", "606 % 90", "624 % 20"};
+    const QStringList two = {reasonOf602, QStringLiteral("624 - [YÜK TAŞIMACILIĞI]")};
+    const QStringList same = {reasonOf602, QStringLiteral("606 - [TEMİZLİK]"), QStringLiteral("624 - [YÜK]")};
+    const struct { int line; const char* rate; QStringList reasons; QString reason, message; } rows[] = {
+        {1, "90", two, reasonOf602, {}},
+        {2, "20", two, two[1], {}},
+        {1, "40", {yapim}, yapim, {}},  // one reason, whatever the rate
+        {3, "50", two, {}, "Satır 3 tevkifat kodu boş bırakıldı: %50 tevkifat oranı faturadaki 602 ve 624 kodlarının hiçbirine uymuyor."},
+        {1, "90", same, {}, "Satır 1 tevkifat kodu boş bırakıldı: %90 tevkifat oranı faturadaki 602 ve 606 kodlarının her birine "
+                            "uyuyor, hangisi olduğu ayırt edilemedi."},
+        {2, "20", same, same[2], {}},
+    };
+    for (const auto& r : rows) {
+        const LineReason got = reasonOfLine(r.line, *Decimal::parse(r.rate), r.reasons, codes);
+        EXPECT_EQ(got.reason, r.reason) << r.line << ' ' << r.rate;
+        EXPECT_EQ(got.message, r.message) << r.line << ' ' << r.rate;
+    }
+    // The import leaves the undecided code empty and the page's rate on the line.
+    const HtmlTable page = {lineTableHeaders(),
+                            {"1", "Etüt", "1 Adet", "1.000,00 TL", "%0", "0,00 TL", " ", "%20", "200,00 TL", "KDV TEVKİFAT (%90)"},
+                            {"2", "Nakliye", "1 Adet", "500,00 TL", "%0", "0,00 TL", " ", "%20", "100,00 TL", "KDV TEVKİFAT (%20)"}};
+    const LineImport taken = importLines(page, invoice::InvoiceKind::Tevkifat, same, codes);
+    EXPECT_EQ(taken.rows.at(0).mid(10), (QStringList{QString(), "90,00", "180,00"}));
+    EXPECT_EQ(taken.rows.at(1).mid(10), (QStringList{same[2], "20,00", "20,00"}));
+    EXPECT_EQ(taken.codeMessages.size(), 1);
+
+    // The editor's totals against the page's: only a figure both give, and told with both.
+    const std::vector<invoice::InvoiceTotalsRow> editor = {{1, "GENEL TOPLAM :", "1.800,00"},
+                                                           {2, invoice::payableLabel(), "1.530,00"}};
+    const std::vector<HtmlTable> totals = {{{" ", "Vergiler Dahil Toplam Tutar", "1.800,00 TL"},
+                                            {" ", "Ödenecek Tutar", "1.600,00 TL"}}};
+    EXPECT_EQ(totalsDifferences(editor, totals, true, invoice::InvoiceKind::Tevkifat),
+              QStringList{"Faturadan alınan satırlarla Ödenecek Tutar 1.530,00, faturadaki Ödenecek Tutar ise 1.600,00."});
+    EXPECT_EQ(totalsDifferences(editor, totals, true, invoice::InvoiceKind::Satis), QStringList());
+    EXPECT_EQ(totalsDifferences(editor, totals, false, invoice::InvoiceKind::Tevkifat), QStringList());  // not read
 }
 
 TEST(Voucher, EmptyTaxNumberMatchesNothingAndTheStartOfACellDoesNotCount)

@@ -497,7 +497,7 @@ TEST(BulkTemplate, EveryRoadGivesTheDialogsLinesAndTheirRowsAddUp)
             page.push_back({l[0], l[1], l[2] + ' ' + l[3], l[4] + " TL", '%' + l[5], l[6] + " TL", " ", '%' + l[8],
                             l[9] + " TL", position == 2 ? "KDV TEVKİFAT (%" + l[11] + ')' : QString()});
         LineGrid html = dialog;
-        html.rows = documents::importLines(page, invoice::invoiceKindByText(types[position]), position == 2 ? "601 % 90" : "").rows;
+        html.rows = documents::importLines(page, invoice::invoiceKindByText(types[position]), position == 2 ? QStringList{"601 % 90"} : QStringList()).rows;
         const auto byHtml = invoice::yekunal(html, b.settings.totals);
         for (size_t i = 0; i < dialog.rows.size(); ++i) {
             EXPECT_EQ(plain(imported.rows[i]), plain(dialog.rows[i], dialog.columnCount())) << "as read, line " << i + 1;
