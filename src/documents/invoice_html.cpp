@@ -161,15 +161,6 @@ Decimal cleanRate(const QString& cell)
     return leadingValue(QString(cell).remove(u'%').replace(u',', u'.'));
 }
 
-QString cleanVatAmount(const QString& cell)
-{
-    QString out;
-    for (const QChar c : cell)
-        if ((c >= u'0' && c <= u'9') || c == u',' || c == u'.')
-            out += c;
-    return out;
-}
-
 Decimal cleanWithholdingRate(const QString& cell)
 {
     const qsizetype percent = cell.indexOf(u'%');

@@ -68,8 +68,6 @@ Decimal cleanDiscountAmount(const QString& cell);
 Decimal cleanAmount(const QString& cell);
 // "%10,00" -> 10 (discount rate and VAT rate alike).
 Decimal cleanRate(const QString& cell);
-// "1.234,56 TL" -> "1.234,56": digits, "," and "." only.
-QString cleanVatAmount(const QString& cell);
 // "KDV TEVKİFAT (%90)" -> 90: the five characters after the first "%".
 Decimal cleanWithholdingRate(const QString& cell);
 

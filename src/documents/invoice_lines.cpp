@@ -180,7 +180,7 @@ QStringList totalsDifferences(const std::vector<invoice::InvoiceTotalsRow>& edit
         if (const std::optional<Decimal> value = pageAmountValue(text))
             page[totalsKey(label)] = *value;
     struct Pair { QString editorLabel, shown, key, pageLabel; };
-    std::vector<Pair> pairs = {{QStringLiteral("GENEL TOPLAM :"), QStringLiteral("GENEL TOPLAM"), QStringLiteral("vdtt"),
+    std::vector<Pair> pairs = {{invoice::grandTotalLabel(), QStringLiteral("GENEL TOPLAM"), QStringLiteral("vdtt"),
                                 QStringLiteral("Vergiler Dahil Toplam Tutar")}};
     if (kind == invoice::InvoiceKind::Tevkifat)
         pairs.push_back({invoice::payableLabel(), QStringLiteral("Ödenecek Tutar"), QStringLiteral("ot"),

@@ -91,6 +91,7 @@ QString vatBaseNote(const Bases& b)
 } // namespace
 
 QString payableLabel() { return QStringLiteral("Ödenecek Tutar :"); }
+QString grandTotalLabel() { return QStringLiteral("GENEL TOPLAM :"); }
 
 QString noteBullet() { return QString(QChar(0x2022)) + u' '; }
 
@@ -195,7 +196,7 @@ TotalsResult yekunal(const LineGrid& grid, const TotalsSettings& settings)
             }
             // Every figure is a sum of kuruş, so goods − discounts + taxes + VAT is the total to the kuruş.
             G = net + S + K;
-            rows.push_back({int(rows.size()) + 1, QStringLiteral("GENEL TOPLAM :"), F(G)});
+            rows.push_back({int(rows.size()) + 1, grandTotalLabel(), F(G)});
             if (branch == Branch::Tevkifat)
                 rows.push_back({int(rows.size()) + 1, payableLabel(), F(G - W)});
         }

@@ -53,6 +53,7 @@ TotalsResult yekunal(const LineGrid& grid, const TotalsSettings& settings);
 
 // The label of the withheld invoice's payable row, "Ödenecek Tutar :".
 QString payableLabel();
+QString grandTotalLabel();  // "GENEL TOPLAM :"
 
 // The bullet and blank in front of each computed note line.
 QString noteBullet();

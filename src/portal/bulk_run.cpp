@@ -100,6 +100,15 @@ QString handledLog(int handled)
 }
 
 QString loggedOutText() { return QStringLiteral("Portaldan Güvenli Çıkış yapıldı..."); }
+QString taxpayerMismatchText()
+{
+    return QStringLiteral("Dikkat ! kullanıcı ile mükellef vergi no uyuşmuyor !!! \nprgDATA sayfanızı kontrol edin!!!");
+}
+QString otherTaxpayerRunText()
+{
+    return QStringLiteral("Başka bir mükellefin hesabına fatura oluşturulmaması için otomatik yükleme başlamadan "
+                          "durduruldu; hiçbir fatura yüklenmedi.");
+}
 QString failureMessage() { return QStringLiteral("Portalda hata oluştu daha sonra tekrar deneyiniz !"); }
 QString failureLog(const QString& description) { return failureMessage() + QStringLiteral(" - ") + description; }
 QString failureStatus(const QString& description)

@@ -38,6 +38,10 @@ QString runStartedLog();                           // Text28 on "SIRAYLA YÜKLE"
 QString uploadedText(int queued, int number);      // "3/1. fatura yüklendi."
 QString handledLog(int handled);                   // "2 adet fatura yükleme sonrası ..."
 QString loggedOutText();                           // "Portaldan Güvenli Çıkış yapıldı..."
+// The portal user is another taxpayer than the company: both uploads warn; a run that
+// does not ask ends before its first invoice.
+QString taxpayerMismatchText();
+QString otherTaxpayerRunText();
 QString failureMessage();                          // the failure road's message box
 QString failureLog(const QString& description);    // its Text28 line
 QString failureStatus(const QString& description); // its panel 7

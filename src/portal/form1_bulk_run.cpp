@@ -123,6 +123,9 @@ private:
     size_t reported_ = 0;
     // The invoice whose "Oluştur" was pressed and whose answer has not come; 0 for none.
     int asked_ = 0;
+    bool otherTaxpayer_ = false;
+    // What ends the run, told once it has logged out: the box waits for a click.
+    QString endBox_;
     // The company's record as the run found it: its own invoices do not count.
     std::vector<portal::RecordedInvoice> earlier_;
 };
@@ -155,9 +158,12 @@ void BulkRun::checkTaxpayer()
     QString taxpayer;
     session_.attempt(QStringLiteral("mükellef vergi no okuma ") + portal::fixed::TaxpayerNumber,
                      [&] { taxpayer = session_.find(Locator::id(portal::fixed::TaxpayerNumber)).text(); });
-    // A run waits for no click: the warning heads the run's log, where the user reads the run.
-    if (taxpayer != f_.firmaVKN)
-        appendLog(f_, QStringLiteral("Dikkat ! kullanıcı ile mükellef vergi no uyuşmuyor !!! prgDATA sayfanızı kontrol edin!!!"));
+    // A run waits for no click: the warning heads the run's log. A run that does not ask
+    // makes nothing on another taxpayer's account; one that asks leaves it to the user.
+    if (taxpayer != f_.firmaVKN) {
+        appendLog(f_, portal::taxpayerMismatchText().simplified());
+        otherTaxpayer_ = true;
+    }
     f_.setPanel(7, BrowserSession::loggedInText());
 }
 
@@ -169,15 +175,15 @@ bool BulkRun::readWorkbook()
         Workbook book = Workbook::open(toPath(f_.seciliDosya));
         sheet_ = portal::bulkSheetView(book.sheet(invoice::templateSheetName()));
     } catch (const WorkbookError& e) {
-        msgBox(e.message(), MsgIcon::Exclamation);
         session_.portalCikis();
+        msgBox(e.message(), MsgIcon::Exclamation);
         return false;
     }
     if (const auto refusal = portal::checkBulkTitles(sheet_, lineGrid(f_))) {
-        msgBox(*refusal, MsgIcon::Exclamation);
         session_.portalCikis();
         showUploadPanel(f_);
         f_.Text6->clear();
+        msgBox(*refusal, MsgIcon::Exclamation);
         return false;
     }
     return true;
@@ -195,7 +201,7 @@ BulkRun::Next BulkRun::invoice(int number, int& row)
     missing.number = QString::number(number);
     const std::optional<QString> mismatch = portal::queueRowMismatch(read, queuedRow(f_, number).value_or(missing));
     if (mismatch) {
-        msgBox(*mismatch, MsgIcon::Exclamation);
+        endBox_ = *mismatch;
         return Next::End;
     }
     // What the portal would refuse after a whole page is not typed; the run goes on.
@@ -400,6 +406,7 @@ void hideRunButtons(Form1& f)
 
 void BulkRun::endRoad(int handled)
 {
+    waiting_.setSubject(QStringLiteral("Portaldan çıkış"));
     reportSkipped();
     const int skipped = int(reported_);
     showLeavingPortal(f_);
@@ -424,6 +431,8 @@ void BulkRun::endRoad(int handled)
         f_.setPanel(7, text);
         msgBox(text, MsgIcon::Exclamation);
     }
+    if (!endBox_.isEmpty())
+        msgBox(endBox_, MsgIcon::Exclamation);
 }
 
 // The program goes on: the queue stays, showing which invoices got their number.
@@ -478,7 +487,14 @@ void BulkRun::run()
     f_.ProgressBar1->setVisible(true);
     f_.setProgress(1);
     timer_.start();
-    if (!login() || !readWorkbook())
+    if (!login())
+        return;
+    if (otherTaxpayer_ && !f_.Check6->isChecked()) {
+        endBox_ = portal::taxpayerMismatchText() + u'\n' + portal::otherTaxpayerRunText();
+        endRoad(0);
+        return;
+    }
+    if (!readWorkbook())
         return;
     const portal::RecordReading record = portal::loadRecord(invoiceRecordFile(f_));
     earlier_ = record.invoices;

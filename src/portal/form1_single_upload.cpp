@@ -182,7 +182,7 @@ void Form1::Command12_Click()
         session.attempt(QStringLiteral("mükellef vergi no okuma ") + portal::fixed::TaxpayerNumber,
                         [&] { taxpayer = session.find(Locator::id(portal::fixed::TaxpayerNumber)).text(); });
         if (taxpayer != firmaVKN)
-            msgBox(QStringLiteral("Dikkat ! kullanıcı ile mükellef vergi no uyuşmuyor !!! \nprgDATA sayfanızı kontrol edin!!!"),
+            msgBox(portal::taxpayerMismatchText(),
                    MsgIcon::Exclamation);
 
         // The total is read afresh: another invoice's figure must never be compared.

@@ -42,7 +42,6 @@ TEST(InvoiceHtmlCleaning, CellsBecomeTheGridsNumbers)
     for (const Cell& c : {Cell{"%18", "18"}, Cell{"%0", "0"}, Cell{"%10", "10"}, Cell{"%18,00", "18"},
                           Cell{"%10,00", "10"}, Cell{"%8", "8"}})
         EXPECT_EQ(num(cleanRate(QString::fromUtf8(c.text))), QString::fromUtf8(c.value)) << c.text;
-    EXPECT_EQ(cleanVatAmount(QStringLiteral("1.234,56 TL")), QStringLiteral("1.234,56"));
     EXPECT_EQ(gridTwoDecimals(cleanWithholdingRate(QStringLiteral("KDV TEVKİFAT (%90)"))), QStringLiteral("90,00"));
     EXPECT_EQ(gridTwoDecimals(cleanWithholdingRate(QStringLiteral("KDV TEVKİFAT (%100)"))), QStringLiteral("100,00"));
     EXPECT_EQ(num(leadingValue(QStringLiteral(" 1 2.5x"))), QStringLiteral("12,5"));

@@ -268,9 +268,22 @@ TEST_F(BulkRunTest, ADifferenceOverTheLimitEitherWayIsNotCreated)
 
 TEST_F(BulkRunTest, SkippedStepsAreListedAndTheTaxpayerIsCheckedBeforeTheMenu)
 {
-    // A page without its add-line control, and a portal user of another company.
+    // A page without its add-line control, and a portal user of another company. A run
+    // that does not ask makes nothing on another taxpayer's account and tells it once out.
     start({{"omitAddLine", true}, {"taxpayerVkn", "5555555555"}});
     queue({fiveRows()[2]});
+    size_t logoutsAtTheBox = 99;
+    dialogs->onShow = [&](const MessageRequest&) { logoutsAtTheBox = portal->events("logout").size(); };
+    form->Command31->click();
+    dialogs->onShow = nullptr;
+    EXPECT_EQ(dialogs->texts(), QStringList{portal::taxpayerMismatchText() + u'\n' + portal::otherTaxpayerRunText()});
+    EXPECT_EQ(logoutsAtTheBox, 1u);
+    EXPECT_TRUE(portal->events("pageOpened").empty());
+    EXPECT_EQ(statuses(), QStringList{portal::waitingStatus()});
+
+    // One that asks leaves it to the user, who is asked before each invoice.
+    portal->resetEvents();
+    queue({fiveRows()[2]}, true);
     size_t pagesAtTheWarning = 99;
     size_t menuStepsAtTheWarning = 99;
     const auto watch = QObject::connect(form->Text28, &QPlainTextEdit::textChanged, [&] {
@@ -436,7 +449,11 @@ TEST_F(BulkRunTest, AWorkbookChangedAfterQueueingStopsTheRunAndLogsOut)
     std::vector<Row> changed = fiveRows();
     changed[2].vkn = kGama;
     writeRows(changed);
+    // The box that ends a run waits for a click only once the run has logged out.
+    size_t logoutsAtTheBox = 99;
+    dialogs->onShow = [&](const MessageRequest&) { logoutsAtTheBox = portal->events("logout").size(); };
     form->Command31->click();
+    EXPECT_EQ(logoutsAtTheBox, 1u);
     ASSERT_EQ(dialogs->texts().size(), 1);
     EXPECT_TRUE(dialogs->texts()[0].startsWith(QStringLiteral("Excel dosyası fatura listesi hazırlandıktan sonra değişmiş !")))
         << s(dialogs->texts()[0]);
@@ -451,7 +468,10 @@ TEST_F(BulkRunTest, AWorkbookChangedAfterQueueingStopsTheRunAndLogsOut)
     form->Command43_Click();
     writeRows(fiveRows(), QStringLiteral("Yanlış Başlık"));
     form->Check4->setChecked(true);
+    logoutsAtTheBox = 99;
     form->Command31->click();
+    dialogs->onShow = nullptr;
+    EXPECT_EQ(logoutsAtTheBox, 1u);
     ASSERT_EQ(dialogs->texts().size(), 1);
     EXPECT_TRUE(dialogs->texts()[0].contains(QStringLiteral("Yanlış Başlık"))) << s(dialogs->texts()[0]);
     EXPECT_TRUE(portal->events("created").empty());

@@ -549,7 +549,11 @@ TEST_F(UploadWindowTest, IdsPastTenThousandAreFollowedAndABrowserClosedByHandIsN
                 ++during;
                 EXPECT_LT(t.at - previous, 1000);
                 // Held past a few seconds, it says what it waits for; line 2 again after.
-                if (t.panel == portal::portalWaitText({}, 3))
+                // The request may start before the hold does: any count from 3 on.
+                bool counted = false;
+                for (int n = 3; n <= 60 && !counted; ++n)
+                    counted = t.panel == portal::portalWaitText({}, n);
+                if (counted)
                     ++waiting;
                 else
                     EXPECT_EQ(t.panel, line2);
