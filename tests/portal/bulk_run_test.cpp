@@ -129,7 +129,7 @@ TEST(InvoiceRecord, ABadLineOrFileIsToldAndTheRestStillGuards)
         EXPECT_EQ(r.faults.size(), c.reads ? 0 : 1) << c.line;
         EXPECT_EQ(r.invoices.size(), size_t(QByteArray(c.line).isEmpty() || !c.reads ? 1 : 2)) << c.line;
         if (!c.reads)
-            EXPECT_TRUE(r.faults[0].startsWith(QStringLiteral("3. satır okunamadı"))) << s(r.faults[0]);
+            EXPECT_TRUE(r.faults.value(0).startsWith(QStringLiteral("3. satır okunamadı"))) << s(r.faults.value(0));
     }
     // Saved by an editor that marks its UTF-8: the heading is still the heading.
     EXPECT_EQ(portal::readRecord(QChar(0xFEFF) + heading + good).faults, QStringList());
@@ -175,7 +175,9 @@ TEST(InvoiceRecord, ABadLineOrFileIsToldAndTheRestStillGuards)
         EXPECT_EQ(back.faults, QStringList()) << w.answer;
         const auto found = portal::earlierInvoice(back.invoices, QString::fromUtf8(w.taxNumber), QString::fromUtf8(w.date),
                                                   QStringLiteral("295,00"));
-        ASSERT_TRUE(found.has_value()) << w.answer;
+        EXPECT_TRUE(found.has_value()) << w.answer;
+        if (!found)
+            continue;
         EXPECT_EQ(found->created, w.created) << w.answer;
         EXPECT_TRUE(!w.created || found->serial.startsWith(QStringLiteral("GIB2026"))) << s(found->serial);
     }
