@@ -105,8 +105,10 @@ private:
     Next upload(int number, const std::optional<portal::RecordedInvoice>& earlier);
     Next create(int number);
     void endRoad(int handled);
-    // The invoice on the window into the company's record; a failure is told in the log.
-    void enterRecord(bool created, const QString& serial);
+    // The invoice on the window into the company's record; a failure is told in the log
+    // and kept for the run's end.
+    void enterRecord(int number, bool created, const QString& serial);
+    void tellUnrecorded();
     void failureRoad(const QString& description);
     // The session was lost on invoice `number` (0: before the first).
     void stoppedRoad(int number, const RoadStopped& e);
@@ -128,6 +130,8 @@ private:
     QString endBox_;
     // The company's record as the run found it: its own invoices do not count.
     std::vector<portal::RecordedInvoice> earlier_;
+    // "S.No n (serial)" of each invoice the record could not take.
+    QStringList unrecorded_;
 };
 
 bool BulkRun::login()
@@ -347,10 +351,25 @@ QString BulkRun::resultText()
     return text;
 }
 
-void BulkRun::enterRecord(bool created, const QString& serial)
+void BulkRun::enterRecord(int number, bool created, const QString& serial)
 {
-    if (const auto failure = portal::enterRecord(invoiceRecordFile(f_), windowRecordEntry(f_, created, serial)))
-        appendLog(f_, *failure);
+    const auto failure = portal::enterRecord(invoiceRecordFile(f_), windowRecordEntry(f_, created, serial));
+    if (!failure)
+        return;
+    appendLog(f_, *failure);
+    unrecorded_ << QStringLiteral("S.No %1 (%2)").arg(number).arg(
+        created && !serial.isEmpty() ? serial : QStringLiteral("oluşmuş olabilir"));
+}
+
+// However the run ended, a box says it: the next run would make these again.
+void BulkRun::tellUnrecorded()
+{
+    if (unrecorded_.isEmpty())
+        return;
+    const QString text = portal::unrecordedText(unrecorded_);
+    appendLog(f_, text);
+    f_.setPanel(7, f_.panelText(7) + u' ' + text);
+    msgBox(text, MsgIcon::Exclamation);
 }
 
 BulkRun::Next BulkRun::create(int number)
@@ -383,12 +402,12 @@ BulkRun::Next BulkRun::create(int number)
     asked_ = 0;
     if (!status) {
         setCell(f_, number, Col::Status, portal::noAnswerStatus());
-        enterRecord(false, QString());
+        enterRecord(number, false, QString());
         return Next::End;
     }
     setCell(f_, number, Col::Status, *status);
     if (portal::isCreatedMessage(f_.portalmsg))
-        enterRecord(true, portal::serialOf(f_.portalmsg));
+        enterRecord(number, true, portal::serialOf(f_.portalmsg));
     session_.attempt(QStringLiteral("sonuç penceresini kapatma"),
                      [&] { session_.click(Locator::xpath(portal::fixed::PopupClose)); });
     if (!portal::isCreatedMessage(f_.portalmsg))
@@ -460,7 +479,7 @@ void BulkRun::stoppedRoad(int number, const RoadStopped& e)
                 asked_ == number ? portal::mayBeCreatedStatus(e.browserClosed())
                                  : portal::notUploadedStatus(e.browserClosed()));
         if (asked_ == number)
-            enterRecord(false, QString());
+            enterRecord(number, false, QString());
     }
     const QString text = portal::runStoppedText(e.headline(), portal::stoppedRunOf(queueStatuses()));
     appendLog(f_, text);
@@ -530,6 +549,7 @@ void BulkRun::run()
             break;
         }
     }
+    tellUnrecorded();
     ps_.lastSkipped = session_.skippedSteps();
 }
 

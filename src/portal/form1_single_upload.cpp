@@ -233,6 +233,7 @@ void Form1::Command12_Click()
         const QString earlierText = earlier ? portal::earlierInvoiceText(*earlier) : QString();
         // A pop-up already open is no answer to the user's "Oluştur".
         const QString stale = resultPopupText(session);
+        watchResultPopup(session);
         session.attempt(QStringLiteral("yükleme uyarısı"), [&] {
             const QString shown = earlier ? alert.arg(prgVersiyon) + u' ' + earlierText : alert.arg(prgVersiyon);
             session.driver().executeScript(QStringLiteral("alert('%1');").arg(scriptString(shown)));
@@ -260,6 +261,9 @@ void Form1::Command12_Click()
         showLeavingPortal(*this);
         session.driver().loseOnFirstTimeout();
         QString answer = resultPopupText(session);
+        // Closed by the user before leaving, as one does: its words were kept on the page.
+        if (answer.isEmpty())
+            answer = watchedResultText(session);
         if (answer == stale)
             answer.clear();
         QString recordFault;

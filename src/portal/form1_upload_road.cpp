@@ -56,6 +56,33 @@ QString resultPopupText(BrowserSession& session)
     }
 }
 
+void watchResultPopup(BrowserSession& session)
+{
+    // Kept only while shown and with words: a closed pop-up keeps its old text hidden.
+    static const QString script = QStringLiteral(
+        "var path = arguments[0]; window.kuvelaAnswer = '';"
+        "var keep = function () {"
+        "  var n = document.evaluate(path, document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue;"
+        "  var words = n && n.getClientRects().length > 0 ? n.textContent.trim() : '';"
+        "  if (words !== '') window.kuvelaAnswer = words;"
+        "};"
+        "new MutationObserver(keep).observe(document.body,"
+        "  {childList: true, subtree: true, characterData: true, attributes: true});");
+    session.attempt(QStringLiteral("sonuç penceresini izleme"), [&] {
+        session.driver().executeScript(script, nlohmann::json::array({portal::fixed::PopupMessage.toStdString()}));
+    });
+}
+
+QString watchedResultText(BrowserSession& session)
+{
+    try {
+        const nlohmann::json kept = session.driver().executeScript(QStringLiteral("return window.kuvelaAnswer || '';"));
+        return kept.is_string() ? QString::fromStdString(kept.get<std::string>()) : QString();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 std::filesystem::path invoiceRecordFile(const Form1& f)
 {
     return portal::recordFile(programFolder(), f.Combo4->currentText());

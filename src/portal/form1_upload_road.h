@@ -34,6 +34,11 @@ QString editorPayable(const Form1& f);
 // The words of the portal's result pop-up after "Oluştur"; empty when none shows or the
 // session is lost.
 QString resultPopupText(BrowserSession& session);
+// The user may create the draft on the page and close its answer before leaving: a
+// script on the page keeps the words of each result pop-up as it shows.
+void watchResultPopup(BrowserSession& session);
+// The last words it kept; empty when none or the page cannot be asked.
+QString watchedResultText(BrowserSession& session);
 
 // The chosen company's record of created invoices.
 std::filesystem::path invoiceRecordFile(const Form1& f);

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace kuvela::portal {
@@ -25,6 +26,42 @@ QString twoDecimals(const QString& figure)
 {
     const std::optional<Decimal> value = regionalConvert(figure);
     return value ? formatAmount(*value, 2) : figure.trimmed();
+}
+
+// A serial as the portal gives them: three capitals, then digits.
+const QRegularExpression kSerial(QStringLiteral("[A-Z]{3}\\d+"));
+const QRegularExpression kWholeSerial(QRegularExpression::anchoredPattern(kSerial.pattern()));
+
+bool serialReads(const RecordedInvoice& r) { return !r.created || kWholeSerial.match(r.serial).hasMatch(); }
+
+// What keeps a line from being read back; the writer asks it too, so that no invoice it
+// enters drops out of the guard. Any date is taken: matching compares it normalised.
+std::optional<QString> unreadable(const RecordedInvoice& r)
+{
+    if (!serialReads(r))
+        return QStringLiteral("fatura numarası okunamadı");
+    if (r.taxNumber.isEmpty() || r.date.isEmpty())
+        return QStringLiteral("alıcı VKN/TCKN ya da fatura tarihi boş");
+    if (!regionalConvert(r.total))
+        return QStringLiteral("genel toplam sayı değil");
+    return std::nullopt;
+}
+
+// No tab or line break may split the line; a created invoice without a serial that reads
+// is kept as one that may have been created.
+QString oneLine(QString text)
+{
+    static const QRegularExpression breaks(QStringLiteral("[\\t\\r\\n]+"));
+    return text.replace(breaks, QStringLiteral(" ")).trimmed();
+}
+
+RecordedInvoice writable(RecordedInvoice r)
+{
+    for (QString* field : {&r.serial, &r.taxNumber, &r.date, &r.total, &r.payable})
+        *field = oneLine(*field);
+    if (!serialReads(r))
+        r.created = false;
+    return r;
 }
 
 std::optional<RecordedInvoice> lineInvoice(const QString& line)
@@ -44,8 +81,7 @@ std::optional<RecordedInvoice> lineInvoice(const QString& line)
     r.date = cells[3];
     r.total = cells[4];
     r.payable = cells[5];
-    const bool dated = QDate::fromString(r.date, QStringLiteral("dd/MM/yyyy")).isValid();
-    if ((r.created && r.serial.isEmpty()) || r.taxNumber.isEmpty() || !dated || !regionalConvert(r.total))
+    if (unreadable(r))
         return std::nullopt;
     return r;
 }
@@ -62,7 +98,8 @@ std::filesystem::path recordFile(const std::filesystem::path& programFolder, con
 RecordReading readRecord(const QString& text)
 {
     RecordReading reading;
-    const QStringList lines = text.split(u'\n');
+    // A mark an editor put before the heading is no part of it.
+    const QStringList lines = (text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text).split(u'\n');
     for (int i = 0; i < lines.size(); ++i) {
         QString line = lines[i];
         if (line.endsWith(u'\r'))
@@ -94,13 +131,16 @@ QString recordLine(const RecordedInvoice& invoice)
         .join(u'\t');
 }
 
-std::optional<QString> enterRecord(const std::filesystem::path& file, const RecordedInvoice& invoice)
+std::optional<QString> enterRecord(const std::filesystem::path& file, const RecordedInvoice& entry)
 {
+    const RecordedInvoice invoice = writable(entry);
     const QString name = fromPath(file);
     const auto failed = [&](const QString& why) {
         return QStringLiteral("Oluşturulan fatura kayda yazılamadı: %1 - %2 %3")
             .arg(name, why, recordLine(invoice).replace(u'\t', QStringLiteral(" | ")));
     };
+    if (const auto why = unreadable(invoice))
+        return failed(*why + u'.');
     QByteArray bytes;
     QFile old(name);
     if (old.exists()) {
@@ -121,6 +161,13 @@ std::optional<QString> enterRecord(const std::filesystem::path& file, const Reco
     return std::nullopt;
 }
 
+QString unrecordedText(const QStringList& invoices)
+{
+    return QStringLiteral("Oluşturulan faturalar kaydına (%1) yazılamayan faturalar: %2. Yeniden çalıştırmada bunlar "
+                          "tanınmaz ve yeniden oluşturulur; şablondan çıkarınız.")
+        .arg(recordFileName(), invoices.join(QStringLiteral(", ")));
+}
+
 QString recordFaultText(const QStringList& faults)
 {
     return QStringLiteral("Oluşturulan faturalar kaydı (%1) okunamadı: %2 Okunamayan kayıtlar için aynı faturanın "
@@ -132,13 +179,13 @@ RecordedInvoice recordEntry(bool created, const QString& serial, const QString& 
                             const QString& total, const QString& payable)
 {
     const QString sum = twoDecimals(total);
-    return {created, serial, taxNumber.trimmed(), slashDate(date.trimmed()), sum,
+    return {created, oneLine(serial), oneLine(taxNumber), slashDate(oneLine(date)), sum,
             payable.trimmed().isEmpty() ? sum : twoDecimals(payable)};
 }
 
 QString slashDate(const QString& text)
 {
-    for (const char* format : {"dd.MM.yyyy", "dd/MM/yyyy", "d.M.yyyy", "dd-MM-yyyy"}) {
+    for (const char* format : {"dd.MM.yyyy", "dd/MM/yyyy", "d.M.yyyy", "d/M/yyyy", "dd-MM-yyyy", "yyyy-MM-dd"}) {
         const QDate d = QDate::fromString(text, QString::fromLatin1(format));
         if (d.isValid())
             return portalDate(d);
@@ -150,7 +197,7 @@ QString serialOf(const QString& portalmsg)
 {
     const QString mark = QStringLiteral("Fatura No:");
     const qsizetype at = portalmsg.indexOf(mark);
-    return at < 0 ? QString() : portalmsg.mid(at + mark.size()).trimmed().section(u' ', 0, 0);
+    return at < 0 ? QString() : kSerial.match(portalmsg.mid(at + mark.size())).captured();
 }
 
 std::optional<RecordedInvoice> earlierInvoice(const std::vector<RecordedInvoice>& record, const QString& taxNumber,
@@ -159,7 +206,7 @@ std::optional<RecordedInvoice> earlierInvoice(const std::vector<RecordedInvoice>
     const RecordedInvoice wanted = recordEntry(true, {}, taxNumber, date, total, {});
     std::optional<RecordedInvoice> found;
     for (const RecordedInvoice& r : record) {
-        if (r.taxNumber != wanted.taxNumber || r.date != wanted.date || twoDecimals(r.total) != wanted.total)
+        if (r.taxNumber != wanted.taxNumber || slashDate(r.date) != wanted.date || twoDecimals(r.total) != wanted.total)
             continue;
         if (r.created)
             return r;

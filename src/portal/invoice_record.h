@@ -37,6 +37,9 @@ RecordReading loadRecord(const std::filesystem::path& file);
 // A record that cannot be read keeps its bytes. The Turkish failure text, or nothing.
 std::optional<QString> enterRecord(const std::filesystem::path& file, const RecordedInvoice& invoice);
 QString recordLine(const RecordedInvoice& invoice);
+// The invoices of a run the record could not take, as "S.No 2 (GIB...)": a re-run would
+// not know them.
+QString unrecordedText(const QStringList& invoices);
 // What is told of an unreadable record: the uploads go on without its guard.
 QString recordFaultText(const QStringList& faults);
 

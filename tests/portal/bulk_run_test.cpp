@@ -120,15 +120,19 @@ TEST(InvoiceRecord, ABadLineOrFileIsToldAndTheRestStillGuards)
     for (const Case& c : {Case{"Oluşmuş olabilir\t\t2222222222\t01/02/2024\t1.180,00\t1.180,00\r", true},
                           Case{"", true}, Case{"Oluştu\t\t2222222222\t01/02/2024\t11,80\t11,80", false},
                           Case{"Belki\tGIB1\t2222222222\t01/02/2024\t11,80\t11,80", false},
-                          Case{"Oluştu\tGIB1\t2222222222\t2024-02-01\t11,80\t11,80", false},
+                          Case{"Oluştu\tGIB1\t2222222222\t\t11,80\t11,80", false},
+                          Case{"Oluştu\tGIB1\t2222222222\t2024-02-01\t11,80\t11,80", true},
+                          Case{"Oluştu\tgib1\t2222222222\t01/02/2024\t11,80\t11,80", false},
                           Case{"Oluştu\tGIB1\t2222222222\t01/02/2024\tyüz\t11,80", false},
                           Case{"Oluştu GIB1 2222222222 01/02/2024 11,80 11,80", false}}) {
         const portal::RecordReading r = portal::readRecord(heading + good + u'\n' + QString::fromUtf8(c.line));
         EXPECT_EQ(r.faults.size(), c.reads ? 0 : 1) << c.line;
         EXPECT_EQ(r.invoices.size(), size_t(QByteArray(c.line).isEmpty() || !c.reads ? 1 : 2)) << c.line;
         if (!c.reads)
-            EXPECT_TRUE(r.faults[0].startsWith(QStringLiteral("3. satır okunamadı"))) << s(r.faults[0]);
+            EXPECT_TRUE(r.faults.value(0).startsWith(QStringLiteral("3. satır okunamadı"))) << s(r.faults.value(0));
     }
+    // Saved by an editor that marks its UTF-8: the heading is still the heading.
+    EXPECT_EQ(portal::readRecord(QChar(0xFEFF) + heading + good).faults, QStringList());
     const auto record = portal::readRecord(heading + good + QStringLiteral("\nOluşmuş olabilir\t\t1111111111\t01/02/2024\t10\t10")).invoices;
     // One figure however written; a created invoice named before one that may have been.
     EXPECT_EQ(portal::earlierInvoice(record, QStringLiteral(" 1111111111"), QStringLiteral("01.02.2024"), QStringLiteral("295"))
@@ -151,6 +155,36 @@ TEST(InvoiceRecord, ABadLineOrFileIsToldAndTheRestStillGuards)
     const portal::RecordReading kept = portal::loadRecord(file);
     EXPECT_EQ(kept.invoices, record);
     EXPECT_EQ(kept.faults.size(), 1);
+
+    // Whatever the portal's answer or the window held, what is written reads back and guards.
+    struct Written {
+        const char* answer;
+        const char* taxNumber;
+        const char* date;
+        bool created;
+    };
+    for (const Written& w : {Written{"Faturanız başarıyla oluşturulmuştur. Fatura No: GIB2026000000004.", "1111111111", "1/2/2026", true},
+                             Written{"Faturanız başarıyla oluşturulmuştur.", "1111111111", "2026-02-01", false},
+                             Written{"Faturanız başarıyla oluşturulmuştur. Fatura No:\nGIB2026000000005", "11111\t11111\r\n", "01/02\n/2026", true}}) {
+        std::filesystem::remove(file);
+        const portal::RecordedInvoice entry = portal::recordEntry(true, portal::serialOf(QString::fromUtf8(w.answer)),
+                                                                  QString::fromUtf8(w.taxNumber), QString::fromUtf8(w.date),
+                                                                  QStringLiteral("295"), QString());
+        ASSERT_EQ(portal::enterRecord(file, entry), std::nullopt) << w.answer;
+        const portal::RecordReading back = portal::loadRecord(file);
+        EXPECT_EQ(back.faults, QStringList()) << w.answer;
+        const auto found = portal::earlierInvoice(back.invoices, QString::fromUtf8(w.taxNumber), QString::fromUtf8(w.date),
+                                                  QStringLiteral("295,00"));
+        EXPECT_TRUE(found.has_value()) << w.answer;
+        if (!found)
+            continue;
+        EXPECT_EQ(found->created, w.created) << w.answer;
+        EXPECT_TRUE(!w.created || found->serial.startsWith(QStringLiteral("GIB2026"))) << s(found->serial);
+    }
+    EXPECT_EQ(portal::unrecordedText({QStringLiteral("S.No 2 (GIB2026000000002)")}),
+              QStringLiteral("Oluşturulan faturalar kaydına (Oluşturulan Faturalar.txt) yazılamayan faturalar: S.No 2 "
+                             "(GIB2026000000002). Yeniden çalıştırmada bunlar tanınmaz ve yeniden oluşturulur; "
+                             "şablondan çıkarınız."));
 }
 
 TEST_F(BulkRunTest, AutomaticModeCreatesEachInvoiceOnAFreshPage)
@@ -576,6 +610,20 @@ TEST_F(BulkRunTest, AWorkbookChangedAfterQueueingStopsTheRunAndLogsOut)
     std::cout << "[ figure ] invoices on the fake after the re-runs: " << made.size() << '\n';
     EXPECT_EQ(made, (QStringList{kAlfa, kBeta, kGama}));
     EXPECT_EQ(portal->events("logout").size(), 2u);
+
+    // A record that takes nothing: the run's end names what it made, which a re-run would not know.
+    forgetRecord();
+    std::filesystem::create_directory(invoiceRecordFile(*form));
+    portal->resetEvents();
+    queue(fiveRows());
+    form->Command31->click();
+    std::filesystem::remove(invoiceRecordFile(*form));
+    QStringList unrecorded;
+    for (const auto& c : portal->events("created"))
+        unrecorded << QStringLiteral("S.No %1 (%2)").arg(unrecorded.size() + 1).arg(QString::fromStdString(c["serial"]));
+    ASSERT_EQ(unrecorded.size(), 3);
+    EXPECT_EQ(dialogs->texts(), QStringList{portal::unrecordedText(unrecorded)});
+    EXPECT_TRUE(form->panelText(7).endsWith(u' ' + portal::unrecordedText(unrecorded))) << s(form->panelText(7));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "fixtures/template_fixture.h"
 
 #include "invoice/form2.h"
+#include "portal/form1_upload_road.h"
 #include "portal/invoice_page_fill.h"
 #include "portal/upload_queue.h"
 #include "platform/webdriver_process.h"
@@ -635,6 +636,26 @@ TEST_F(UploadWindowTest, IdsPastTenThousandAreFollowedAndABrowserClosedByHandIsN
         << alert;
     EXPECT_EQ(queueRow()[10], QStringLiteral("Bu fatura daha önce düzenlenmiş."));
     EXPECT_EQ(portal->events("created").size(), 1u);
+
+    // Created on the page and its answer closed before "GÜVENLİ ÇIKIŞ", as one does: still read.
+    portal->setScenario({{"refuseCreate", json::object()}});
+    line(satisLine(QStringLiteral("Pul"), "1", QStringLiteral("Adet"), "50", "0", "18"));
+    bool closedAnswer = false;
+    upload([this] { click(form->Command50); }, [&] {
+        if (!clickInProgramBrowser("input[value='Oluştur']"))
+            return;
+        QElapsedTimer shown;
+        shown.start();
+        while (!(closedAnswer = clickInProgramBrowser(".csc-popup-close")) && shown.elapsed() < 10000)
+            QTest::qWait(50);
+    });
+    ASSERT_TRUE(closedAnswer);
+    ASSERT_EQ(portal->events("created").size(), 2u);
+    const QString closedSerial = QString::fromStdString(portal->events("created")[1]["serial"]);
+    EXPECT_EQ(queueRow()[10], portal::createdStatus());
+    const auto recorded = portal::loadRecord(invoiceRecordFile(*form)).invoices;
+    ASSERT_FALSE(recorded.empty());
+    EXPECT_EQ(recorded.back().serial, closedSerial);
 }
 
 TEST_F(UploadWindowTest, APageThatAddsNoRowsIsTriedBoundedlyAndClosingTheWindowLogsOut)
