@@ -10,9 +10,11 @@
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
+#include "portal/form1_upload_road.h"
 #include "shell/form1.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTreeWidget>
 #include <stdexcept>
 
@@ -80,12 +82,11 @@ void Form1::Command28_Click()
         return;
     }
     // Whatever the reading missed shows as totals other than the invoice's own.
-    std::vector<invoice::InvoiceTotalsRow> shown;
-    for (int i = 0; i < ListView2->topLevelItemCount(); ++i)
-        shown.push_back({i + 1, ListView2->topLevelItem(i)->text(1), ListView2->topLevelItem(i)->text(2)});
     QStringList told;
-    for (const QStringList& words :
-         {lines.codeMessages, grid.rows.empty() ? QStringList() : totalsDifferences(shown, totals, gib, kind)}) {
+    for (const QStringList& words : {lines.codeMessages, grid.rows.empty() ? QStringList()
+                                                                           : totalsDifferences(editorGrandTotal(*this),
+                                                                                               editorPayable(*this),
+                                                                                               totals, gib)}) {
         if (words.isEmpty())
             continue;
         msgBox(words.join(u'\n'), MsgIcon::Exclamation);

@@ -113,15 +113,6 @@ GridRow gridRowOf(const QStringList& cells, int lineNumber, invoice::InvoiceKind
     return out;
 }
 
-// The editor's figure of a totals row by its label; nullopt when the row is not there.
-std::optional<Decimal> editorFigure(const std::vector<invoice::InvoiceTotalsRow>& rows, const QString& label)
-{
-    for (const invoice::InvoiceTotalsRow& row : rows)
-        if (row.label == label)
-            return regionalConvert(row.amount);
-    return std::nullopt;
-}
-
 } // namespace
 
 LineReason reasonOfLine(int lineNumber, const Decimal& lineRate, const QStringList& reasons,
@@ -172,22 +163,20 @@ LineImport importLines(const HtmlTable& lineTable, invoice::InvoiceKind kind, co
     return out;
 }
 
-QStringList totalsDifferences(const std::vector<invoice::InvoiceTotalsRow>& editorRows,
-                              const std::vector<HtmlTable>& totalsTables, bool gib, invoice::InvoiceKind kind)
+QStringList totalsDifferences(const QString& editorTotal, const QString& editorPayable,
+                              const std::vector<HtmlTable>& totalsTables, bool gib)
 {
     std::map<QString, Decimal> page;  // by key; a later row of the same key wins
     for (const auto& [label, text] : totalsRows(totalsTables, gib))
         if (const std::optional<Decimal> value = pageAmountValue(text))
             page[totalsKey(label)] = *value;
-    struct Pair { QString editorLabel, shown, key, pageLabel; };
-    std::vector<Pair> pairs = {{invoice::grandTotalLabel(), QStringLiteral("GENEL TOPLAM"), QStringLiteral("vdtt"),
-                                QStringLiteral("Vergiler Dahil Toplam Tutar")}};
-    if (kind == invoice::InvoiceKind::Tevkifat)
-        pairs.push_back({invoice::payableLabel(), QStringLiteral("Ödenecek Tutar"), QStringLiteral("ot"),
-                         QStringLiteral("Ödenecek Tutar")});
+    struct Pair { QString editor, shown, key, pageLabel; };
+    const Pair pairs[] = {{editorTotal, QStringLiteral("GENEL TOPLAM"), QStringLiteral("vdtt"),
+                           QStringLiteral("Vergiler Dahil Toplam Tutar")},
+                          {editorPayable, QStringLiteral("Ödenecek Tutar"), QStringLiteral("ot"), QStringLiteral("Ödenecek Tutar")}};
     QStringList out;
     for (const Pair& p : pairs) {
-        const std::optional<Decimal> editor = editorFigure(editorRows, p.editorLabel);
+        const std::optional<Decimal> editor = regionalConvert(p.editor);
         const auto found = page.find(p.key);
         if (editor && found != page.end() && *editor != found->second)
             out << QStringLiteral("Faturadan alınan satırlarla %1 %2, faturadaki %3 ise %4.")

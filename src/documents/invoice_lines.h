@@ -3,7 +3,6 @@
 // and as the texts of a new workbook ("Excel'e Aktar").
 #include "documents/invoice_html.h"
 #include "invoice/invoice_type.h"
-#include "invoice/totals.h"
 #include "invoice/withholding.h"
 
 namespace kuvela::documents {
@@ -35,12 +34,12 @@ LineReason reasonOfLine(int lineNumber, const Decimal& lineRate, const QStringLi
 LineImport importLines(const HtmlTable& lineTable, invoice::InvoiceKind kind, const QStringList& reasons,
                        const invoice::WithholdingCodes& codes = {}, int dc = 2);
 
-// What the picked invoice's totals table says against the editor's totals rows after the
+// What the picked invoice's totals table says against the editor's figures after the
 // import: one sentence per figure that differs, naming both ("GENEL TOPLAM" against
-// "Vergiler Dahil Toplam Tutar", and on a withholding invoice the payables). A figure
-// either side does not give is not compared.
-QStringList totalsDifferences(const std::vector<invoice::InvoiceTotalsRow>& editorRows,
-                              const std::vector<HtmlTable>& totalsTables, bool gib, invoice::InvoiceKind kind);
+// "Vergiler Dahil Toplam Tutar", the payables of a withholding invoice). A figure either
+// side does not give (no payable on an invoice that withholds nothing) is not compared.
+QStringList totalsDifferences(const QString& editorTotal, const QString& editorPayable,
+                              const std::vector<HtmlTable>& totalsTables, bool gib);
 
 // The rows written into the workbook: every row up to the closing row, of which only
 // its first cell (a single blank) is kept.

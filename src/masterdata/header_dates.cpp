@@ -15,7 +15,7 @@ QStringList despatchDateList(const QDate& today, int chosenIndex, int invoiceLis
 QString slashDate(const QString& listText)
 {
     const QString text = listText.trimmed();
-    for (const char* format : {"dd.MM.yyyy", "d.M.yyyy", "dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd"}) {
+    for (const char* format : {"dd.MM.yyyy", "d.M.yyyy", "dd/MM/yyyy", "d/M/yyyy", "dd-MM-yyyy", "yyyy-MM-dd"}) {
         const QDate date = QDate::fromString(text, QString::fromLatin1(format));
         if (date.isValid())
             return date.toString(QStringLiteral("dd/MM/yyyy"));

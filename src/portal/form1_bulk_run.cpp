@@ -3,6 +3,7 @@
 #include "invoice/form1_editor_state.h"
 #include "invoice/form1_editor_type.h"
 #include "invoice/line_template.h"
+#include "masterdata/header_dates.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
@@ -223,7 +224,7 @@ BulkRun::Next BulkRun::invoice(int number, int& row)
     f_.uunvan->setText(names.title);
     f_.aad->setText(names.givenName);
     f_.ssoyad->setText(names.surname);
-    f_.Text8->setText(portal::slashDate(f_.Text8->text()));
+    f_.Text8->setText(slashDate(f_.Text8->text()));
 
     row = read.invoice.lastRow + 1;
     // An invoice made by an earlier run, or perhaps made, is never made again unasked.
@@ -353,7 +354,7 @@ QString BulkRun::resultText()
 
 void BulkRun::enterRecord(int number, bool created, const QString& serial)
 {
-    const auto failure = portal::enterRecord(invoiceRecordFile(f_), windowRecordEntry(f_, created, serial));
+    const auto failure = recordWindowInvoice(f_, created, serial);
     if (!failure)
         return;
     appendLog(f_, *failure);

@@ -270,9 +270,7 @@ void Form1::Command12_Click()
         if (const auto answered = portal::resultStatus(answer)) {
             setQueueStatus(*this, *answered);
             if (portal::isCreatedMessage(answer))
-                recordFault = portal::enterRecord(invoiceRecordFile(*this),
-                                                  windowRecordEntry(*this, true, portal::serialOf(answer)))
-                                  .value_or(QString());
+                recordFault = recordWindowInvoice(*this, true, portal::serialOf(answer)).value_or(QString());
         }
         // The upload's own alert is accepted first, or the logout would not happen.
         const bool loggedOut = session.portalCikis();
@@ -282,8 +280,7 @@ void Form1::Command12_Click()
             const QString text = portal::draftStoppedText(closed);
             if (answer.isEmpty()) {
                 setQueueStatus(*this, portal::mayBeCreatedStatus(closed));
-                recordFault = portal::enterRecord(invoiceRecordFile(*this), windowRecordEntry(*this, false, QString()))
-                                  .value_or(QString());
+                recordFault = recordWindowInvoice(*this, false, QString()).value_or(QString());
             }
             Text28->setPlainText(recordFault.isEmpty() ? text : text + u'\n' + recordFault);
             setPanel(7, text);
@@ -297,6 +294,9 @@ void Form1::Command12_Click()
             Text28->setPlainText(lines.join(u'\n'));
             setPanel(7, end + portal::skippedNote(int(skippedInUpload)) + portal::uncomparedNote(compared));
         }
+        // The next upload of this invoice would not know it was made.
+        if (!recordFault.isEmpty())
+            msgBox(recordFault, MsgIcon::Exclamation);
     } catch (const RoadStopped& e) {
         showStopped(*this, e, ettn);
     } catch (const std::exception& e) {

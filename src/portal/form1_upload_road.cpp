@@ -41,11 +41,16 @@ portal::InvoicePageInput windowInvoice(Form1& f)
     return in;
 }
 
-QString editorPayable(const Form1& f)
+namespace {
+QString totalsRowAmount(const Form1& f, const QString& label)
 {
-    const auto rows = f.ListView2->findItems(invoice::payableLabel(), Qt::MatchExactly, 1);
+    const auto rows = f.ListView2->findItems(label, Qt::MatchExactly, 1);
     return rows.isEmpty() ? QString() : rows.front()->text(2);
 }
+} // namespace
+
+QString editorPayable(const Form1& f) { return totalsRowAmount(f, invoice::payableLabel()); }
+QString editorGrandTotal(const Form1& f) { return totalsRowAmount(f, invoice::grandTotalLabel()); }
 
 QString resultPopupText(BrowserSession& session)
 {
@@ -88,10 +93,11 @@ std::filesystem::path invoiceRecordFile(const Form1& f)
     return portal::recordFile(programFolder(), f.Combo4->currentText());
 }
 
-portal::RecordedInvoice windowRecordEntry(const Form1& f, bool created, const QString& serial)
+std::optional<QString> recordWindowInvoice(const Form1& f, bool created, const QString& serial)
 {
-    return portal::recordEntry(created, serial, f.Text4->text(), f.Text8->text(), f.checkTotal->text(),
-                               editorPayable(f));
+    return portal::enterRecord(invoiceRecordFile(f), portal::recordEntry(created, serial, f.Text4->text(),
+                                                                         f.Text8->text(), f.checkTotal->text(),
+                                                                         editorPayable(f)));
 }
 
 void showLeavingPortal(Form1& f) { f.setPanel(7, QStringLiteral("Portaldan çıkış yapılıyor. Lütfen bekleyin...")); }

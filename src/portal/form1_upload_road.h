@@ -30,6 +30,8 @@ portal::InvoicePageInput windowInvoice(Form1& f);
 
 // The editor's "Ödenecek Tutar :" as the totals show it; empty when the invoice withholds nothing.
 QString editorPayable(const Form1& f);
+// Its "GENEL TOPLAM :"; empty before the totals show one.
+QString editorGrandTotal(const Form1& f);
 
 // The words of the portal's result pop-up after "Oluştur"; empty when none shows or the
 // session is lost.
@@ -42,8 +44,8 @@ QString watchedResultText(BrowserSession& session);
 
 // The chosen company's record of created invoices.
 std::filesystem::path invoiceRecordFile(const Form1& f);
-// The invoice on the window as the record keeps it.
-portal::RecordedInvoice windowRecordEntry(const Form1& f, bool created, const QString& serial);
+// The invoice on the window into that record; the Turkish failure text, or nothing.
+std::optional<QString> recordWindowInvoice(const Form1& f, bool created, const QString& serial);
 
 // Panel 7 while a road logs out of the portal, which may take a command's time limit.
 void showLeavingPortal(Form1& f);

@@ -1,12 +1,11 @@
 #include "portal/invoice_record.h"
 
 #include "common/regional.h"
+#include "masterdata/header_dates.h"
 #include "platform/paths.h"
 #include "platform/write_failure.h"
-#include "portal/invoice_page_map.h"
 #include "shell/file_pane_logic.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -179,18 +178,8 @@ RecordedInvoice recordEntry(bool created, const QString& serial, const QString& 
                             const QString& total, const QString& payable)
 {
     const QString sum = twoDecimals(total);
-    return {created, oneLine(serial), oneLine(taxNumber), slashDate(oneLine(date)), sum,
+    return {created, oneLine(serial), oneLine(taxNumber), kuvela::slashDate(oneLine(date)), sum,
             payable.trimmed().isEmpty() ? sum : twoDecimals(payable)};
-}
-
-QString slashDate(const QString& text)
-{
-    for (const char* format : {"dd.MM.yyyy", "dd/MM/yyyy", "d.M.yyyy", "d/M/yyyy", "dd-MM-yyyy", "yyyy-MM-dd"}) {
-        const QDate d = QDate::fromString(text, QString::fromLatin1(format));
-        if (d.isValid())
-            return portalDate(d);
-    }
-    return text;
 }
 
 QString serialOf(const QString& portalmsg)
@@ -206,7 +195,7 @@ std::optional<RecordedInvoice> earlierInvoice(const std::vector<RecordedInvoice>
     const RecordedInvoice wanted = recordEntry(true, {}, taxNumber, date, total, {});
     std::optional<RecordedInvoice> found;
     for (const RecordedInvoice& r : record) {
-        if (r.taxNumber != wanted.taxNumber || slashDate(r.date) != wanted.date || twoDecimals(r.total) != wanted.total)
+        if (r.taxNumber != wanted.taxNumber || kuvela::slashDate(r.date) != wanted.date || twoDecimals(r.total) != wanted.total)
             continue;
         if (r.created)
             return r;

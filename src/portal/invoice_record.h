@@ -47,8 +47,6 @@ QString recordFaultText(const QStringList& faults);
 // decimals; the payable is the total when nothing is withheld.
 RecordedInvoice recordEntry(bool created, const QString& serial, const QString& taxNumber, const QString& date,
                             const QString& total, const QString& payable);
-// dd/mm/yyyy whatever separator the date holds; an unreadable date stays as it is.
-QString slashDate(const QString& text);
 // The serial of the portal's "Faturanız başarıyla oluşturulmuştur. Fatura No: ..." text.
 QString serialOf(const QString& portalmsg);
 

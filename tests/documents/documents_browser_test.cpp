@@ -439,7 +439,7 @@ TEST_F(DocumentsBrowserTest, TheWindowPaintsItsStageWhileALongReadRuns)
     EXPECT_TRUE(painted.seen.contains(QStringLiteral("Fatura satırları okunuyor..."))) << painted.seen.join('|').toStdString();
     EXPECT_GE(beats, 15);
     EXPECT_EQ(lineGrid(w).rows.size(), 3u);
-    EXPECT_TRUE(w.panelText(7).isEmpty());
+    EXPECT_TRUE(w.panelText(7).isEmpty()) << w.panelText(7).toStdString();
 }
 
 } // namespace

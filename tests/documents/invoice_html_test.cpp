@@ -146,14 +146,12 @@ TEST(InvoiceLines, WithholdingReasonEndsAtItsBracketOrTakesTheCell)
     EXPECT_EQ(taken.codeMessages.size(), 1);
 
     // The editor's totals against the page's: only a figure both give, and told with both.
-    const std::vector<invoice::InvoiceTotalsRow> editor = {{1, "GENEL TOPLAM :", "1.800,00"},
-                                                           {2, invoice::payableLabel(), "1.530,00"}};
     const std::vector<HtmlTable> totals = {{{" ", "Vergiler Dahil Toplam Tutar", "1.800,00 TL"},
                                             {" ", "Ödenecek Tutar", "1.600,00 TL"}}};
-    EXPECT_EQ(totalsDifferences(editor, totals, true, invoice::InvoiceKind::Tevkifat),
+    EXPECT_EQ(totalsDifferences("1800", "1.530,00", totals, true),
               QStringList{"Faturadan alınan satırlarla Ödenecek Tutar 1.530,00, faturadaki Ödenecek Tutar ise 1.600,00."});
-    EXPECT_EQ(totalsDifferences(editor, totals, true, invoice::InvoiceKind::Satis), QStringList());
-    EXPECT_EQ(totalsDifferences(editor, totals, false, invoice::InvoiceKind::Tevkifat), QStringList());  // not read
+    EXPECT_EQ(totalsDifferences("1.800,00", "", totals, true), QStringList());
+    EXPECT_EQ(totalsDifferences("1.700,00", "1.530,00", totals, false), QStringList());  // not read
 }
 
 TEST(Voucher, EmptyTaxNumberMatchesNothingAndTheStartOfACellDoesNotCount)
