@@ -84,8 +84,7 @@ TEST_F(DocumentsBrowserTest, APickedInvoiceGivesEditorLinesAWorkbookAndAPdf)
                    QStringLiteral("Vergiler Dahil Toplam Tutar</td><td>1.600,00"));
     pick(otherTotal);
     w.Command28->click();
-    const QString told = QStringLiteral(
-        "Faturadan alınan satırlarla GENEL TOPLAM 1.651,50, faturadaki Vergiler Dahil Toplam Tutar ise 1.600,00.");
+    const QString told = QStringLiteral("Faturadan alınan satırlarla GENEL TOPLAM 1.651,50, faturadaki Vergiler Dahil Toplam Tutar ise 1.600,00.");
     EXPECT_EQ(dialogs_->texts(), QStringList{told});
     EXPECT_EQ(w.panelText(7), told);
     std::filesystem::remove(htmlFolder() / toPath(otherTotal));

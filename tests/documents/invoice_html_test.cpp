@@ -109,32 +109,26 @@ TEST(InvoiceLines, WithholdingReasonEndsAtItsBracketOrTakesTheCell)
     EXPECT_EQ(withholdingReasonIn(QStringLiteral("Tevkifat Sebebi: 650 - Diğer hizmetler  ")),
               QStringLiteral("650 - Diğer hizmetler"));
     EXPECT_EQ(withholdingReasons({{{QStringLiteral("Not: yok")}}}), QStringList());
-    // Every reason of a cell and of the cells after it, a code named again once; one without
-    // its bracket ends at the next label.
+    // Every reason of the cells, a code named again once; one without its bracket ends at the next label.
     const QString reasonOf602 = QStringLiteral("602 - [KDV TEVKİFATI (KDVGUT-(I/C-2.1.3))]");
-    EXPECT_EQ(withholdingReasons({{{QStringLiteral("Tevkifat Sebebi: ") + reasonOf602 + " Tevkifat Sebebi: 650 - Diğer " +
-                                    "Tevkifat Sebebi: " + reasonOf602},
-                                   {QStringLiteral("Tevkifat Sebebi: ") + yapim}}}),
+    EXPECT_EQ(withholdingReasons({{{"Tevkifat Sebebi: " + reasonOf602 + " Tevkifat Sebebi: 650 - Diğer Tevkifat Sebebi: " + reasonOf602},
+                                   {"Tevkifat Sebebi: " + yapim}}}),
               (QStringList{reasonOf602, QStringLiteral("650 - Diğer"), yapim}));
 
-    // A line of an invoice with several reasons takes the one whose code has its rate; none
-    // or two of them (602 and 606 are both 90) leave it empty and say why.
+    // A line takes the reason whose code has its rate; none or two (602 and 606 are both 90) leave it empty, told.
     const invoice::WithholdingCodes codes = {"601 % 40", "602 % 90", "606 % 90", "624 % 20"};
     const QStringList two = {reasonOf602, QStringLiteral("624 - [YÜK TAŞIMACILIĞI]")};
     const QStringList same = {reasonOf602, QStringLiteral("606 - [TEMİZLİK]"), QStringLiteral("624 - [YÜK]")};
     const struct { int line; const char* rate; QStringList reasons; QString reason, message; } rows[] = {
-        {1, "90", two, reasonOf602, {}},
-        {2, "20", two, two[1], {}},
+        {1, "90", two, reasonOf602, {}}, {2, "20", two, two[1], {}}, {2, "20", same, same[2], {}},
         {1, "40", {yapim}, yapim, {}},  // one reason, whatever the rate
         {3, "50", two, {}, "Satır 3 tevkifat kodu boş bırakıldı: %50 tevkifat oranı faturadaki 602 ve 624 kodlarının hiçbirine uymuyor."},
         {1, "90", same, {}, "Satır 1 tevkifat kodu boş bırakıldı: %90 tevkifat oranı faturadaki 602 ve 606 kodlarının her birine "
                             "uyuyor, hangisi olduğu ayırt edilemedi."},
-        {2, "20", same, same[2], {}},
     };
     for (const auto& r : rows) {
         const LineReason got = reasonOfLine(r.line, *Decimal::parse(r.rate), r.reasons, codes);
-        EXPECT_EQ(got.reason, r.reason) << r.line << ' ' << r.rate;
-        EXPECT_EQ(got.message, r.message) << r.line << ' ' << r.rate;
+        EXPECT_EQ((QStringList{got.reason, got.message}), (QStringList{r.reason, r.message})) << r.line << ' ' << r.rate;
     }
     // The import leaves the undecided code empty and the page's rate on the line.
     const HtmlTable page = {lineTableHeaders(),
@@ -146,8 +140,7 @@ TEST(InvoiceLines, WithholdingReasonEndsAtItsBracketOrTakesTheCell)
     EXPECT_EQ(taken.codeMessages.size(), 1);
 
     // The editor's totals against the page's: only a figure both give, and told with both.
-    const std::vector<HtmlTable> totals = {{{" ", "Vergiler Dahil Toplam Tutar", "1.800,00 TL"},
-                                            {" ", "Ödenecek Tutar", "1.600,00 TL"}}};
+    const std::vector<HtmlTable> totals = {{{" ", "Vergiler Dahil Toplam Tutar", "1.800,00 TL"}, {" ", "Ödenecek Tutar", "1.600,00 TL"}}};
     EXPECT_EQ(totalsDifferences("1800", "1.530,00", totals, true),
               QStringList{"Faturadan alınan satırlarla Ödenecek Tutar 1.530,00, faturadaki Ödenecek Tutar ise 1.600,00."});
     EXPECT_EQ(totalsDifferences("1.800,00", "", totals, true), QStringList());

@@ -67,13 +67,9 @@ QString everythingLogged(const BrowserSession& session)
 
 TEST(UploadBrowserPlace, StaysAt600AndFillsTheFreeHeightOrMovesUpForAUsablePage)
 {
-    struct Row {
-        QRect freeScreen, window;
-    } const rows[] = {
-        {{0, 0, 1920, 1440}, {0, 600, 1920, 840}},
-        {{0, 0, 1920, 1200}, {0, 600, 1920, 600}},
-        // The 1000 px screen where "Oluştur" fell below the edge.
-        {{0, 0, 1920, 1000}, {0, 400, 1920, 600}},
+    struct Row { QRect freeScreen, window; } const rows[] = {
+        {{0, 0, 1920, 1440}, {0, 600, 1920, 840}}, {{0, 0, 1920, 1200}, {0, 600, 1920, 600}},
+        {{0, 0, 1920, 1000}, {0, 400, 1920, 600}},   // the 1000 px screen where "Oluştur" fell below the edge
         {{0, 32, 1920, 1048}, {0, 480, 1920, 600}},  // a top bar
         {{64, 0, 1856, 1200}, {64, 600, 1856, 600}}, // a dock on the left
         {{0, 0, 800, 500}, {0, 0, 800, 500}},        // shorter than a usable page: all of it
@@ -127,9 +123,7 @@ TEST(PortalLogin, ReachesAStartPageThatComesLateAndLogsOutPastAnOpenAlert)
     // The upload's place on the browser's own screen, as the browser reads it back.
     const json free = session.driver().executeScript(
         QStringLiteral("return [screen.availLeft, screen.availTop, screen.availWidth, screen.availHeight];"));
-    const QRect screen(free[0].get<int>(), free[1].get<int>(), free[2].get<int>(), free[3].get<int>());
-    EXPECT_EQ(screen.height(), 1000);
-    session.driver().setWindowRect(uploadBrowserRect(screen));
+    session.driver().setWindowRect(uploadBrowserRect({free[0].get<int>(), free[1].get<int>(), free[2].get<int>(), free[3].get<int>()}));
     EXPECT_EQ(session.driver().windowRect(), QRect(0, 400, 1920, 600));
 
     // An alert left open by the road must not swallow the logout.

@@ -44,10 +44,8 @@ bool clickInProgramBrowser(const std::string& css, std::string* alertText)
 {
     for (const qint64 pid : browserProcessesOfThisTest()) {
         QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        if (!cmdline.open(QIODevice::ReadOnly))
-            continue;
-        const QRegularExpressionMatch port =
-            QRegularExpression(QStringLiteral("--port=(\\d+)")).match(QString::fromUtf8(cmdline.readAll()));
+        const QRegularExpressionMatch port = QRegularExpression(QStringLiteral("--port=(\\d+)"))
+                                                 .match(cmdline.open(QIODevice::ReadOnly) ? QString::fromUtf8(cmdline.readAll()) : QString());
         if (!port.hasMatch())
             continue;
         const std::string base = "http://127.0.0.1:" + port.captured(1).toStdString();
@@ -67,8 +65,7 @@ bool clickInProgramBrowser(const std::string& css, std::string* alertText)
         const char* const key = "element-6066-11e4-a52e-4f735466cecf";
         if (!found.is_object() || !found["value"].is_object() || !found["value"].contains(key))
             return false;
-        const std::string element = found["value"][key].get<std::string>();
-        const json clicked = httpJson(session + "/element/" + element + "/click", &none);
+        const json clicked = httpJson(session + "/element/" + found["value"][key].get<std::string>() + "/click", &none);
         return clicked.is_object() && clicked["value"].is_null();
     }
     return false;

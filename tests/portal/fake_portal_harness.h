@@ -20,9 +20,7 @@ std::optional<std::string> localHttp(const std::string& url, const std::string* 
 // The JSON answer of a server on this machine; null when it could not be reached or read.
 nlohmann::json httpJson(const std::string& url, const nlohmann::json* post = nullptr);
 
-// The user's own click in the browser the program drives: the driver under this test
-// is asked for its session, an open alert is accepted (its words into `alertText`), then
-// the element found by CSS is clicked. Whether the click was made.
+// The user's click in the browser the program drives, past an open alert (its words into `alertText`).
 bool clickInProgramBrowser(const std::string& css, std::string* alertText = nullptr);
 
 class FakePortal {

@@ -24,6 +24,7 @@
 #include <csignal>
 #include <iostream>
 #include <optional>
+#include <ranges>
 
 using namespace kuvela;
 using namespace kuvela::test;
@@ -426,11 +427,13 @@ TEST_F(UploadWindowTest, TheEditorsFiguresAreThePortalsToTheKurus)
     EXPECT_EQ(shown("Ödenecek Tutar :"), page["totals"]["odenecekTutar"]);
     EXPECT_EQ(queueRow()[8], "0,00");
 
-    // A portal without the code withholds nothing: totals alike, payables not, both figures told.
+    // A portal that cannot take the code withholds nothing: the totals agree, the payables
+    // do not, and the box and the row say so with both figures.
     portalListWithout("withholding", "604");
     dialogs->clear();
     upload([this] { safeExit(); });
     ASSERT_TRUE(waited);
+    EXPECT_EQ(loggedOutForm()["totals"]["odenecekTutar"], "2.400,00");
     EXPECT_EQ(dialogs->texts(), QStringList{portal::payableDiffersText(QStringLiteral("2.200,00"), QStringLiteral("2.400,00"))});
     EXPECT_EQ(queueRow()[10], portal::payableDiffersStatus(QStringLiteral("2.200,00"), QStringLiteral("2.400,00")));
     EXPECT_EQ(queueRow()[8], "0,00");
@@ -457,8 +460,7 @@ TEST_F(UploadWindowTest, IdsPastTenThousandAreFollowedAndABrowserClosedByHandIsN
     // A tax that enters the VAT base, computed alike on both sides.
     EXPECT_EQ(queueRow()[8], "0,00");
     EXPECT_EQ(queueRow()[7], "238,95");
-    // No logout happened, so none is reported; the draft may have been created before the
-    // browser went; nothing is left running.
+    // No logout happened, so none is reported; nothing is left running.
     EXPECT_TRUE(portal->events("logout").empty());
     EXPECT_EQ(form->Text28->toPlainText(), portal::draftStoppedText(true));
     EXPECT_EQ(queueRow()[10], portal::mayBeCreatedStatus(true));
@@ -549,14 +551,11 @@ TEST_F(UploadWindowTest, IdsPastTenThousandAreFollowedAndABrowserClosedByHandIsN
                     continue;
                 ++during;
                 EXPECT_LT(t.at - previous, 1000);
-                // Held past a few seconds, it says what it waits for; line 2 again after.
-                // The request may start before the hold does: any count from 3 on.
-                bool counted = false;
-                for (int n = 3; n <= 60 && !counted; ++n)
-                    counted = t.panel == portal::portalWaitText({}, n);
-                if (counted)
-                    ++waiting;
-                else
+                // Past a few seconds it counts the wait, from 3 on (the request may start first); then line 2.
+                const bool counted = std::ranges::any_of(std::views::iota(3, 61),
+                                                         [&](int n) { return t.panel == portal::portalWaitText({}, n); });
+                waiting += counted;
+                if (!counted)
                     EXPECT_EQ(t.panel, line2);
                 previous = t.at;
             }
@@ -570,9 +569,7 @@ TEST_F(UploadWindowTest, IdsPastTenThousandAreFollowedAndABrowserClosedByHandIsN
             ASSERT_TRUE(waited) << s(form->panelText(7)) << '\n' << s(dialogs->texts().join('\n'));
             if (c.atLogout) {
                 // Said that it leaves, left within one limit, not two, and told the invoice may stand.
-                const auto leaving = std::find_if(ticks.begin(), ticks.end(), [](const Tick& t) {
-                    return t.panel == QStringLiteral("Portaldan çıkış yapılıyor. Lütfen bekleyin...");
-                });
+                const auto leaving = std::ranges::find(ticks, QStringLiteral("Portaldan çıkış yapılıyor. Lütfen bekleyin..."), &Tick::panel);
                 ASSERT_NE(leaving, ticks.end());
                 EXPECT_LT(endedAt - leaving->at, 12000);
                 EXPECT_EQ(dialogs->texts(), QStringList{portal::draftStoppedText(false)});
@@ -611,51 +608,38 @@ TEST_F(UploadWindowTest, IdsPastTenThousandAreFollowedAndABrowserClosedByHandIsN
         form->Command55->click();
     }
 
-    // The user creates the draft on the page and leaves by "GÜVENLİ ÇIKIŞ": the row takes
-    // the portal's answer, the company's record the invoice.
+    // Created on the page, left by "GÜVENLİ ÇIKIŞ": the row takes the answer, the record the invoice.
     portal->setScenario({{"holdAtLine", 0}, {"holdMs", 0}, {"holdLogoutMs", 0}});
     portal->resetEvents();
     form->show();
     invoice(0, kDeniz);
     line(satisLine(QStringLiteral("Kalem"), "1", QStringLiteral("Adet"), "100", "0", "18"));
-    bool pressed = false;
-    upload([this] { click(form->Command50); }, [&] { pressed = clickInProgramBrowser("input[value='Oluştur']"); });
-    ASSERT_TRUE(pressed);
+    upload([this] { click(form->Command50); }, [] { clickInProgramBrowser("input[value='Oluştur']"); });
     ASSERT_EQ(portal->events("created").size(), 1u);
     const QString serial = QString::fromStdString(portal->events("created")[0]["serial"]);
     EXPECT_EQ(queueRow()[10], portal::createdStatus());
-    EXPECT_EQ(form->Text28->toPlainText(),
-              kLoggedOut + QStringLiteral("\nFaturanız başarıyla oluşturulmuştur. Fatura No: ") + serial);
-    // The same invoice again: the box before "Oluştur" names the one made, and a refusal
-    // is the portal's words in the row.
+    EXPECT_EQ(form->Text28->toPlainText(), kLoggedOut + QStringLiteral("\nFaturanız başarıyla oluşturulmuştur. Fatura No: ") + serial);
+    // Again: the box before "Oluştur" names the one made; a refusal is the portal's words in the row.
     portal->setScenario({{"refuseCreate", {{"9876543210", "Bu fatura daha önce düzenlenmiş."}}}});
     std::string alert;
     upload([this] { click(form->Command50); }, [&] { clickInProgramBrowser("input[value='Oluştur']", &alert); });
     EXPECT_TRUE(QString::fromStdString(alert).endsWith(
-        QStringLiteral(" Aynı alıcı, tarih ve tutarla daha önce oluşturulan fatura var: ") + serial + u'.'))
-        << alert;
+        QStringLiteral(" Aynı alıcı, tarih ve tutarla daha önce oluşturulan fatura var: ") + serial + u'.')) << alert;
     EXPECT_EQ(queueRow()[10], QStringLiteral("Bu fatura daha önce düzenlenmiş."));
-    EXPECT_EQ(portal->events("created").size(), 1u);
 
     // Created on the page and its answer closed before "GÜVENLİ ÇIKIŞ", as one does: still read.
     portal->setScenario({{"refuseCreate", json::object()}});
     line(satisLine(QStringLiteral("Pul"), "1", QStringLiteral("Adet"), "50", "0", "18"));
     bool closedAnswer = false;
     upload([this] { click(form->Command50); }, [&] {
-        if (!clickInProgramBrowser("input[value='Oluştur']"))
-            return;
-        QElapsedTimer shown;
-        shown.start();
-        while (!(closedAnswer = clickInProgramBrowser(".csc-popup-close")) && shown.elapsed() < 10000)
-            QTest::qWait(50);
+        closedAnswer = clickInProgramBrowser("input[value='Oluştur']") &&
+                       QTest::qWaitFor([] { return clickInProgramBrowser(".csc-popup-close"); }, 10000);
     });
     ASSERT_TRUE(closedAnswer);
     ASSERT_EQ(portal->events("created").size(), 2u);
-    const QString closedSerial = QString::fromStdString(portal->events("created")[1]["serial"]);
     EXPECT_EQ(queueRow()[10], portal::createdStatus());
     const auto recorded = portal::loadRecord(invoiceRecordFile(*form)).invoices;
-    ASSERT_FALSE(recorded.empty());
-    EXPECT_EQ(recorded.back().serial, closedSerial);
+    EXPECT_EQ(portal->events("created")[1]["serial"], s(recorded.empty() ? QString() : recorded.back().serial));
 }
 
 TEST_F(UploadWindowTest, APageThatAddsNoRowsIsTriedBoundedlyAndClosingTheWindowLogsOut)
