@@ -640,6 +640,12 @@ TEST_F(UploadWindowTest, IdsPastTenThousandAreFollowedAndABrowserClosedByHandIsN
     EXPECT_EQ(queueRow()[10], portal::createdStatus());
     const auto recorded = portal::loadRecord(invoiceRecordFile(*form)).invoices;
     EXPECT_EQ(portal->events("created")[1]["serial"], s(recorded.empty() ? QString() : recorded.back().serial));
+    // A record it cannot write is told: the next upload would not know the invoice.
+    std::filesystem::remove(invoiceRecordFile(*form));
+    std::filesystem::create_directory(invoiceRecordFile(*form));
+    dialogs->clear();
+    upload([this] { click(form->Command50); }, [] { clickInProgramBrowser("input[value='Oluştur']"); });
+    EXPECT_TRUE(dialogs->texts().join(u'|').contains(QStringLiteral("Oluşturulan fatura kayda yazılamadı"))) << s(dialogs->texts().join(u'|'));
 }
 
 TEST_F(UploadWindowTest, APageThatAddsNoRowsIsTriedBoundedlyAndClosingTheWindowLogsOut)
