@@ -261,6 +261,15 @@ bool BrowserSession::portalCikis()
     // A page that stands still is left after one time limit, not two.
     driver_.loseOnFirstTimeout();
     // An alert left open would swallow the logout click.
+    closeAlerts();
+    const bool loggedOut = record(QStringLiteral("çıkış (id=gen__1008)"),
+                                  [&] { click(Locator::id(QStringLiteral("gen__1008"))); });
+    tarayiciKapat();
+    return loggedOut;
+}
+
+void BrowserSession::closeAlerts()
+{
     for (int i = 0; i < 3; ++i) {
         try {
             driver_.acceptAlert();
@@ -268,10 +277,6 @@ bool BrowserSession::portalCikis()
             break;
         }
     }
-    const bool loggedOut = record(QStringLiteral("çıkış (id=gen__1008)"),
-                                  [&] { click(Locator::id(QStringLiteral("gen__1008"))); });
-    tarayiciKapat();
-    return loggedOut;
 }
 
 void BrowserSession::tarayiciKapat() { driver_.quit(); }

@@ -337,6 +337,17 @@ Element WebDriver::elementFrom(const json& reference)
 
 void WebDriver::acceptAlert() { command("POST", "/alert/accept", json::object()); }
 
+bool WebDriver::alertOpen()
+{
+    try {
+        command("GET", "/alert/text");
+        return true;
+    } catch (const WebDriverError& e) {
+        if (e.code() == be::NoAlert)
+            return false;
+        throw;
+    }
+}
 
 
 void WebDriver::maximize() { command("POST", "/window/maximize", json::object()); }

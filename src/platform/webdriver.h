@@ -102,6 +102,8 @@ public:
     Element elementFrom(const nlohmann::json& reference);
 
     void acceptAlert();
+    // Whether an alert stands open; asking never touches it.
+    bool alertOpen();
 
     void maximize();
     void moveWindow(int x, int y);

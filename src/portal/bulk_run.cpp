@@ -29,13 +29,32 @@ std::optional<QString> resultStatus(const QString& portalmsg)
 
 QString noAnswerStatus() { return QStringLiteral("Portaldan yanıt alınamadı ! Faturayı portalda kontrol ediniz."); }
 
+QString createdOnPageStatus() { return createdStatus() + QStringLiteral(" - portal sayfasında oluşturuldu"); }
+
+QString createdOnPageLog(int number, const QString& portalmsg, const QString& button)
+{
+    QString text = QStringLiteral("%1. fatura portal sayfasındaki Oluştur ile oluşturuldu").arg(number);
+    if (!button.isEmpty())
+        text += QStringLiteral(" (%1 uygulanmadı)").arg(button);
+    return text + QStringLiteral(": ") + portalmsg;
+}
+
+QString confirmQuestionText(int version, int queued, int number, const QString& earlierNote)
+{
+    QString text = QStringLiteral("Kuvela v%1: %2 Kaydetmek istiyorsanız programdaki OLUŞTUR ya da aşağıdaki Oluştur "
+                                  "butonuna, istemiyorsanız programdaki VAZGEÇ butonuna tıklayın.")
+                       .arg(version)
+                       .arg(uploadedText(queued, number));
+    return earlierNote.isEmpty() ? text : text + u' ' + earlierNote;
+}
+
 StoppedRun stoppedRunOf(const QStringList& statuses)
 {
     StoppedRun run;
     const QStringList unknown = {mayBeCreatedStatus(false), mayBeCreatedStatus(true), noAnswerStatus()};
     for (int i = 0; i < statuses.size(); ++i) {
         const QString number = QString::number(i + 1);
-        if (statuses[i] == createdStatus())
+        if (statuses[i].startsWith(createdStatus()))
             run.created << number;
         else if (unknown.contains(statuses[i]))
             run.unknown << number;

@@ -17,6 +17,14 @@ RunAnswer answerOf(const QString& karar);
 std::optional<QString> resultStatus(const QString& portalmsg);
 bool isCreatedMessage(const QString& portalmsg);
 QString noAnswerStatus();  // "Portaldan yanıt alınamadı ! Faturayı portalda kontrol ediniz."
+// The row of an invoice the user created with the page's own "Oluştur" and then answered
+// on the panel too: created all the same.
+QString createdOnPageStatus();
+// The log's line for it, naming the serial in the portal's words; `button` is the panel's
+// answer pressed after it ("OLUŞTUR", "VAZGEÇ"), if any.
+QString createdOnPageLog(int number, const QString& portalmsg, const QString& button);
+// The question of "Kaydetmeden Önce Sor" as the portal's page shows it.
+QString confirmQuestionText(int version, int queued, int number, const QString& earlierNote);
 
 // A run that stopped, told by its queue's statuses: the S.No of the invoices created, of
 // those whose creation was asked without an answer, of those passed over for an earlier

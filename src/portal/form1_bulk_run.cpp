@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QTreeWidget>
@@ -38,6 +39,8 @@ constexpr int kAnswerPollMs = 50;
 constexpr int kResultStepMs = 20;
 constexpr int kAnswerLimitMs = 10000;
 constexpr int kStaleCloseTries = 5;
+// How often the page is asked while the panel waits for the user.
+constexpr int kPagePollMs = 300;
 
 enum class Col { Ettn = 1, Difference = 8, Status = 10 };
 
@@ -104,6 +107,11 @@ private:
     QString resultText();  // the result pop-up's words; empty when none shows
     Next invoice(int number, int& row);
     Next upload(int number, const std::optional<portal::RecordedInvoice>& earlier);
+    // "Kaydetmeden Önce Sor": the panel's answer, or the user's own on the portal's page.
+    Next confirm(int number, const std::optional<portal::RecordedInvoice>& earlier);
+    // The page's answer to a press of its own "Oluştur"; empty when it holds none, nothing
+    // when it was pressed and no answer came within the bound.
+    std::optional<QString> pageResult(int number, const QString& stale);
     Next create(int number);
     void endRoad(int handled);
     // The invoice on the window into the company's record; a failure is told in the log
@@ -298,16 +306,87 @@ BulkRun::Next BulkRun::upload(int number, const std::optional<portal::RecordedIn
     if (!f_.Check6->isChecked())
         return create(number);
 
+    return confirm(number, earlier);
+}
+
+BulkRun::Next BulkRun::confirm(int number, const std::optional<portal::RecordedInvoice>& earlier)
+{
     f_.karar.clear();
+    const QString note = earlier ? portal::earlierInvoiceText(*earlier) : QString();
     if (earlier) {
-        const QString note = portal::earlierInvoiceText(*earlier);
         setCell(f_, number, Col::Status, portal::answerWaitsStatus() + u' ' + note);
         f_.setPanel(7, QStringLiteral("%1. fatura: ").arg(number) + note);
     }
+    // The user may decide on the portal's page, which stands over the panel: the page is
+    // told what the program knows, and its answer is watched while the buttons wait.
+    closeStaleResult();
+    const QString stale = resultText();
+    watchResultPopup(session_);
+    session_.attempt(QStringLiteral("yükleme uyarısı"), [&] {
+        session_.driver().executeScript(QStringLiteral("alert(arguments[0]);"),
+                                        nlohmann::json::array({portal::confirmQuestionText(
+                                                                   f_.prgVersiyon, f_.ListView3->topLevelItemCount(),
+                                                                   number, note)
+                                                                   .toStdString()}));
+    });
     f_.Command53->show();
     f_.Command41->show();
-    waitForUploadAnswer(f_, ps_.windowClosing);
-    switch (portal::answerOf(f_.karar)) {
+    QString seen;
+    bool asking = false;
+    QElapsedTimer sinceAsked;
+    sinceAsked.start();
+    waitForUploadAnswer(f_, ps_.windowClosing, [&] {
+        // Served while a request waits too: one question at a time.
+        if (asking || sinceAsked.elapsed() < kPagePollMs)
+            return false;
+        const QScopedValueRollback<bool> busy(asking, true);
+        sinceAsked.restart();
+        try {
+            // The program's question on the page is the user's to close.
+            if (session_.driver().alertOpen())
+                return false;
+        } catch (const std::exception&) {
+            return session_.driver().loss() != WebDriver::Loss::None;
+        }
+        const QString words = pageAnswer(session_, stale);
+        if (words.isEmpty() || words == seen)
+            return false;
+        seen = words;
+        if (portal::isCreatedMessage(words))
+            return true;
+        // Refused on the page: the user may mend it there or answer on the panel.
+        setCell(f_, number, Col::Status, words);
+        appendLog(f_, QStringLiteral("%1. fatura: ").arg(number) + words);
+        return false;
+    });
+    f_.Command53->hide();
+    f_.Command41->hide();
+    // Whatever ended the wait, the page is read first: an invoice made there is never made
+    // again nor given up.
+    session_.closeAlerts();
+    const std::optional<QString> onPage = pageResult(number, stale);
+    // The wait ended by the page alone leaves no word and the panel open.
+    const bool byPage = !f_.Frame26->isHidden() && f_.karar.isEmpty() && !ps_.windowClosing;
+    const portal::RunAnswer answer = portal::answerOf(f_.karar);
+    const QString button = answer == portal::RunAnswer::End ? QString() : f_.karar;
+    if (f_.karar == kKararQuit)
+        f_.karar.clear();
+    if (onPage && portal::isCreatedMessage(*onPage)) {
+        showUploadPanel(f_);
+        setCell(f_, number, Col::Status, button.isEmpty() ? portal::createdStatus() : portal::createdOnPageStatus());
+        appendLog(f_, portal::createdOnPageLog(number, *onPage, button));
+        enterRecord(number, true, portal::serialOf(*onPage));
+        // The user may have closed it already.
+        closeStaleResult();
+        return byPage || answer != portal::RunAnswer::End ? Next::Go : Next::End;
+    }
+    if (!onPage) {
+        // "Oluştur" was pressed on the page and its answer never came.
+        setCell(f_, number, Col::Status, portal::noAnswerStatus());
+        enterRecord(number, false, QString());
+        return Next::End;
+    }
+    switch (answer) {
     case portal::RunAnswer::Create:
         return create(number);
     case portal::RunAnswer::Cancel:
@@ -317,9 +396,30 @@ BulkRun::Next BulkRun::upload(int number, const std::optional<portal::RecordedIn
     case portal::RunAnswer::End:
         break;
     }
-    if (f_.karar == kKararQuit)
-        f_.karar.clear();
     return Next::End;
+}
+
+std::optional<QString> BulkRun::pageResult(int number, const QString& stale)
+{
+    if (!watchedResult(session_).pressed)
+        return pageAnswer(session_, stale);
+    // Pressed on the page just before the panel was answered: its answer is awaited as
+    // after the program's own click.
+    const PortalWaitNotice::Answer answer(waiting_);
+    // A stop meanwhile leaves the invoice perhaps created.
+    asked_ = number;
+    QElapsedTimer asked;
+    asked.start();
+    std::optional<QString> result;
+    while (!result && asked.elapsed() < kAnswerLimitMs) {
+        waitMs(scaledMs(kResultStepMs));
+        const bool pressed = watchedResult(session_).pressed;
+        session_.endRoadIfLost();
+        if (!pressed)
+            result = pageAnswer(session_, stale);
+    }
+    asked_ = 0;
+    return result;
 }
 
 int BulkRun::reportSkipped()

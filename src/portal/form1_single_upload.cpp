@@ -260,12 +260,7 @@ void Form1::Command12_Click()
         // The user may have created the draft on the page: its answer is read before leaving.
         showLeavingPortal(*this);
         session.driver().loseOnFirstTimeout();
-        QString answer = resultPopupText(session);
-        // Closed by the user before leaving, as one does: its words were kept on the page.
-        if (answer.isEmpty())
-            answer = watchedResultText(session);
-        if (answer == stale)
-            answer.clear();
+        const QString answer = pageAnswer(session, stale);
         QString recordFault;
         if (const auto answered = portal::resultStatus(answer)) {
             setQueueStatus(*this, *answered);

@@ -64,28 +64,45 @@ QString resultPopupText(BrowserSession& session)
 void watchResultPopup(BrowserSession& session)
 {
     // Kept only while shown and with words: a closed pop-up keeps its old text hidden.
+    // Put on a page once; a new watch only forgets what the last one kept.
     static const QString script = QStringLiteral(
-        "var path = arguments[0]; window.kuvelaAnswer = '';"
+        "var path = arguments[0]; window.kuvelaAnswer = ''; window.kuvelaPressed = false;"
+        "if (window.kuvelaWatching) return; window.kuvelaWatching = true;"
         "var keep = function () {"
         "  var n = document.evaluate(path, document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue;"
         "  var words = n && n.getClientRects().length > 0 ? n.textContent.trim() : '';"
-        "  if (words !== '') window.kuvelaAnswer = words;"
+        "  if (words !== '') { window.kuvelaAnswer = words; window.kuvelaPressed = false; }"
         "};"
         "new MutationObserver(keep).observe(document.body,"
-        "  {childList: true, subtree: true, characterData: true, attributes: true});");
+        "  {childList: true, subtree: true, characterData: true, attributes: true});"
+        "document.addEventListener('click', function (e) {"
+        "  var t = e.target;"
+        "  if (t && t.tagName === 'INPUT' && t.value === 'Oluştur' && !t.disabled) window.kuvelaPressed = true;"
+        "}, true);");
     session.attempt(QStringLiteral("sonuç penceresini izleme"), [&] {
         session.driver().executeScript(script, nlohmann::json::array({portal::fixed::PopupMessage.toStdString()}));
     });
 }
 
-QString watchedResultText(BrowserSession& session)
+WatchedResult watchedResult(BrowserSession& session)
 {
     try {
-        const nlohmann::json kept = session.driver().executeScript(QStringLiteral("return window.kuvelaAnswer || '';"));
-        return kept.is_string() ? QString::fromStdString(kept.get<std::string>()) : QString();
+        const nlohmann::json kept = session.driver().executeScript(
+            QStringLiteral("return [window.kuvelaAnswer || '', window.kuvelaPressed === true];"));
+        if (kept.is_array() && kept.size() == 2 && kept[0].is_string() && kept[1].is_boolean())
+            return {QString::fromStdString(kept[0].get<std::string>()), kept[1].get<bool>()};
     } catch (const std::exception&) {
-        return {};
     }
+    return {};
+}
+
+QString pageAnswer(BrowserSession& session, const QString& stale)
+{
+    QString answer = resultPopupText(session);
+    // Closed by the user before the program looked: its words were kept on the page.
+    if (answer.isEmpty())
+        answer = watchedResult(session).words;
+    return answer == stale ? QString() : answer;
 }
 
 std::filesystem::path invoiceRecordFile(const Form1& f)
@@ -180,10 +197,10 @@ bool uploadMayStart(Form1& f)
     return true;
 }
 
-void waitForUploadAnswer(Form1& f, bool& windowClosing)
+void waitForUploadAnswer(Form1& f, bool& windowClosing, const std::function<bool()>& page)
 {
     const CloseWatch watch(f, windowClosing);
-    serveUntil([&] { return f.Frame26->isHidden() || f.karar == kKararQuit || windowClosing; });
+    serveUntil([&] { return f.Frame26->isHidden() || f.karar == kKararQuit || windowClosing || (page && page()); });
 }
 
 CloseWatch::CloseWatch(Form1& f, bool& closing) : form_(f), closing_(closing)

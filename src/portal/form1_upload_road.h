@@ -20,7 +20,9 @@ inline const QString kKararQuit = QStringLiteral("QUIT");
 
 // Keeps the window usable until the upload panel is hidden, "GÜVENLİ ÇIKIŞ" is
 // pressed or the window is being closed (which sets `windowClosing`).
-void waitForUploadAnswer(Form1& f, bool& windowClosing);
+// `page`, asked as often as the window is served, ends the wait too: the user decided on
+// the portal's page.
+void waitForUploadAnswer(Form1& f, bool& windowClosing, const std::function<bool()>& page = {});
 
 // Frame26 placed where both uploads show it, at 1800, 3600 twips, and shown.
 void showUploadPanel(Form1& f);
@@ -37,10 +39,17 @@ QString editorGrandTotal(const Form1& f);
 // session is lost.
 QString resultPopupText(BrowserSession& session);
 // The user may create the draft on the page and close its answer before leaving: a
-// script on the page keeps the words of each result pop-up as it shows.
+// script on the page keeps the words of each result pop-up as it shows, and notes a
+// press of the page's own "Oluştur".
 void watchResultPopup(BrowserSession& session);
-// The last words it kept; empty when none or the page cannot be asked.
-QString watchedResultText(BrowserSession& session);
+struct WatchedResult {
+    QString words;         // the last words kept; empty when none or the page cannot be asked
+    bool pressed = false;  // "Oluştur" was pressed on the page and its answer has not shown
+};
+WatchedResult watchedResult(BrowserSession& session);
+// The page's answer to its own "Oluştur": the pop-up shown, else the words the watch kept;
+// nothing when that is the `stale` pop-up that stood before.
+QString pageAnswer(BrowserSession& session, const QString& stale);
 
 // The chosen company's record of created invoices.
 std::filesystem::path invoiceRecordFile(const Form1& f);

@@ -105,6 +105,12 @@ TEST(BulkRunDecisions, LimitAnswerAndResultText)
     EXPECT_EQ(portal::resultStatus(QStringLiteral("Faturanız başarıyla oluşturulmuştur. Fatura No: X")), kCreated);
     EXPECT_EQ(portal::resultStatus(QStringLiteral("Alıcı adı boş")), QStringLiteral("Alıcı adı boş"));
     EXPECT_EQ(portal::uploadedText(3, 2), QStringLiteral("3/2. fatura yüklendi."));
+    // An invoice made on the page counts as made when a later one stops the run.
+    const portal::StoppedRun stopped = portal::stoppedRunOf(
+        {portal::createdOnPageStatus(), kCreated, portal::noAnswerStatus(), portal::cancelledStatus()});
+    EXPECT_EQ(stopped.created, (QStringList{"1", "2"}));
+    EXPECT_EQ(stopped.unknown, QStringList{"3"});
+    EXPECT_EQ(stopped.notCreated, QStringList{"4"});
 
 }
 
@@ -416,6 +422,68 @@ TEST_F(BulkRunTest, ConfirmModeCreatesOnlyOnOlusturAndEndsOnSafeExitOrTheX)
     EXPECT_TRUE(form->Text28->toPlainText().endsWith(u'\n' + notLoggedOut)) << s(form->Text28->toPlainText());
     EXPECT_EQ(form->panelText(7), notLoggedOut);
     EXPECT_TRUE(browserProcessesGone());
+
+    // The user decides on the portal's page, whose answers come late: "Oluştur" there, then
+    // VAZGEÇ; then OLUŞTUR; then no button. Each is created once and known as created.
+    portal->resetEvents();
+    dialogs->clear();
+    portal->setScenario({{"popupDelayMs", 400}});
+    form->Command43_Click();
+    form->Check6->setChecked(true);
+    std::vector<std::string> questions;
+    const std::vector<QPushButton*> after{form->Command41, form->Command53, nullptr};
+    QTimer onPage;
+    QElapsedTimer last;
+    last.start();
+    QObject::connect(&onPage, &QTimer::timeout, [&] {
+        const size_t n = questions.size();
+        // A run that does not see the page's answer waits for a button: ended, not waited out.
+        if (n == after.size() && !form->Command53->isHidden() && last.elapsed() > 15000) {
+            ADD_FAILURE() << "the run still waits after the page created the invoice";
+            form->Command50->click();
+        }
+        if (n >= after.size() || form->Command53->isHidden() || !statuses()[int(n)].startsWith(kWaiting))
+            return;
+        last.restart();
+        questions.emplace_back();
+        ASSERT_TRUE(clickInProgramBrowser("input[value='Oluştur']", &questions.back()));
+        if (after[n])
+            after[n]->click();
+    });
+    onPage.start(50);
+    form->Command31->click();
+    onPage.stop();
+    ASSERT_EQ(questions.size(), 3u) << s(form->Text28->toPlainText());
+    // The page is told which invoice it holds, and the one made before.
+    EXPECT_TRUE(QString::fromStdString(questions[0]).contains(QStringLiteral("3/1. fatura yüklendi.")));
+    EXPECT_TRUE(QString::fromStdString(questions[0]).endsWith(named)) << questions[0];
+    EXPECT_TRUE(QString::fromStdString(questions[2]).contains(QStringLiteral("3/3. fatura yüklendi."))) << questions[2];
+    const auto made = portal->events("created");
+    ASSERT_EQ(made.size(), 3u);
+    EXPECT_EQ(statuses(), (QStringList{portal::createdOnPageStatus(), portal::createdOnPageStatus(), kCreated}));
+    const QString log = form->Text28->toPlainText();
+    for (const auto& [number, button] : {std::pair{1, "VAZGEÇ"}, {2, "OLUŞTUR"}, {3, ""}})
+        EXPECT_TRUE(log.contains(portal::createdOnPageLog(number, QStringLiteral("Faturanız başarıyla oluşturulmuştur. Fatura No: ") +
+                                                                      QString::fromStdString(made[size_t(number - 1)]["serial"]),
+                                                          QString::fromUtf8(button))))
+            << number << '\n' << s(log);
+    EXPECT_TRUE(log.endsWith(QStringLiteral("3 adet fatura yükleme sonrası Onaylandı yada Vazgeçildi...\nPortaldan Güvenli Çıkış yapıldı...")))
+        << s(log);
+
+    // The same sheet unattended: nothing is made again, and no box says otherwise.
+    portal->setScenario({});
+    form->Command43_Click();
+    form->Check4->setChecked(true);
+    form->Command31->click();
+    for (const QString& status : statuses())
+        EXPECT_TRUE(status.startsWith(QStringLiteral("Oluşturulmadı - daha önce oluşturuldu: GIB"))) << s(status);
+    QStringList buyers;
+    for (const auto& c : portal->events("created"))
+        buyers << QString::fromStdString(c["form"]["header"]["vkn"]);
+    std::cout << "[ figure ] invoices on the fake per buyer after the confirm run and the unattended re-run: "
+              << s(buyers.join(u' ')) << '\n';
+    EXPECT_EQ(buyers, (QStringList{kAlfa, kBeta, kGama}));
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << s(dialogs->texts().join('\n'));
 }
 
 TEST_F(BulkRunTest, APageWithoutItsDateContainerTakesTheFailureRoadAndKeepsTheQueue)
