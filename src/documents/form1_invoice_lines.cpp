@@ -51,6 +51,7 @@ void Form1::Command28_Click()
     LineImport lines;
     std::vector<HtmlTable> totals;
     bool gib = false;
+    QString documentType;
     try {
         setPanel(7, QStringLiteral("Fatura satırları okunuyor..."));
         readPicked(*this, [&](InvoiceHtmlReader& reader) {
@@ -59,8 +60,9 @@ void Form1::Command28_Click()
                                             : QStringList();
             lines = importLines(reader.firstTable(QString::fromLatin1(kLineTableXPath)), kind, reasons, tevkifatListesi,
                                 dc);
-            gib = isGibNumber(headerValue(reader.tables(QString::fromLatin1(kHeaderTableXPath)),
-                                          QStringLiteral("Fatura No:")));
+            const std::vector<HtmlTable> header = reader.tables(QString::fromLatin1(kHeaderTableXPath));
+            gib = isGibNumber(headerValue(header, QStringLiteral("Fatura No:")));
+            documentType = headerValue(header, QStringLiteral("Fatura Tipi:"));
             totals = reader.tables(totalsTableXPath(gib));
         });
     } catch (const std::exception& e) {
@@ -81,12 +83,11 @@ void Form1::Command28_Click()
         yekunal();
         return;
     }
-    // Whatever the reading missed shows as totals other than the invoice's own.
+    // Whatever the reading missed, or read as another type, shows as figures other than the invoice's own.
     QStringList told;
-    for (const QStringList& words : {lines.codeMessages, grid.rows.empty() ? QStringList()
-                                                                           : totalsDifferences(editorGrandTotal(*this),
-                                                                                               editorPayable(*this),
-                                                                                               totals, gib)}) {
+    const EditorTotals editor{kind, editorGrandTotal(*this), editorPayable(*this)};
+    for (const QStringList& words :
+         {lines.codeMessages, grid.rows.empty() ? QStringList() : importDifferences(editor, documentType, totals, gib)}) {
         if (words.isEmpty())
             continue;
         msgBox(words.join(u'\n'), MsgIcon::Exclamation);

@@ -160,28 +160,43 @@ LineImport importLines(const HtmlTable& lineTable, invoice::InvoiceKind kind, co
     for (size_t i = 0; i < out.rows.size(); ++i)
         if (!codeMessages[i].isEmpty())
             out.codeMessages << codeMessages[i];
+    if (!out.codeMessages.isEmpty())
+        out.codeMessages << QStringLiteral("Tevkifat kodu boş kalan her satırı silip koduyla yeniden ekleyiniz.");
     return out;
 }
 
-QStringList totalsDifferences(const QString& editorTotal, const QString& editorPayable,
+QStringList importDifferences(const EditorTotals& editor, const QString& documentType,
                               const std::vector<HtmlTable>& totalsTables, bool gib)
 {
     std::map<QString, Decimal> page;  // by key; a later row of the same key wins
     for (const auto& [label, text] : totalsRows(totalsTables, gib))
         if (const std::optional<Decimal> value = pageAmountValue(text))
             page[totalsKey(label)] = *value;
+    const auto pageAmount = [&](const QString& key) {
+        const auto found = page.find(key);
+        return found == page.end() ? std::optional<Decimal>() : found->second;
+    };
+    const QString total = QStringLiteral("GENEL TOPLAM"), vdtt = QStringLiteral("vdtt"), ot = QStringLiteral("ot");
     struct Pair { QString editor, shown, key, pageLabel; };
-    const Pair pairs[] = {{editorTotal, QStringLiteral("GENEL TOPLAM"), QStringLiteral("vdtt"),
-                           QStringLiteral("Vergiler Dahil Toplam Tutar")},
-                          {editorPayable, QStringLiteral("Ödenecek Tutar"), QStringLiteral("ot"), QStringLiteral("Ödenecek Tutar")}};
+    std::vector<Pair> pairs = {{editor.grandTotal, total, vdtt, QStringLiteral("Vergiler Dahil Toplam Tutar")}};
+    // Where nothing is withheld on either side, the payables are the totals again.
+    const bool withholds = !editor.payable.isEmpty();
+    if (withholds || pageAmount(vdtt) != pageAmount(ot))
+        pairs.push_back({withholds ? editor.payable : editor.grandTotal,
+                         withholds ? QStringLiteral("Ödenecek Tutar") : total, ot, QStringLiteral("Ödenecek Tutar")});
     QStringList out;
     for (const Pair& p : pairs) {
-        const std::optional<Decimal> editor = regionalConvert(p.editor);
-        const auto found = page.find(p.key);
-        if (editor && found != page.end() && *editor != found->second)
+        const std::optional<Decimal> figure = regionalConvert(p.editor);
+        const std::optional<Decimal> onPage = pageAmount(p.key);
+        if (figure && onPage && *figure != *onPage)
             out << QStringLiteral("Faturadan alınan satırlarla %1 %2, faturadaki %3 ise %4.")
-                       .arg(p.shown, formatAmount(*editor), p.pageLabel, formatAmount(found->second));
+                       .arg(p.shown, formatAmount(*figure), p.pageLabel, formatAmount(*onPage));
     }
+    // The lines were read as the editor's type, so only that type's figures and cells came over.
+    const invoice::InvoiceKind pageKind = invoice::invoiceKindByName(documentType);
+    if (pageKind != invoice::InvoiceKind::None && editor.kind != invoice::InvoiceKind::None && pageKind != editor.kind)
+        out << QStringLiteral("Faturanın tipi %1, seçili fatura türü ise %2. Fatura türünü %1 seçip faturayı yeniden alınız.")
+                   .arg(invoice::displayTextOf(pageKind), invoice::displayTextOf(editor.kind));
     return out;
 }
 

@@ -12,7 +12,8 @@ struct LineImport {
     // withholding invoice "Tevkifat Kodu", "Tevkifat Oranı", "Tevkifat Tutarı".
     std::vector<QStringList> rows;
     QStringList headerMessages;  // one per header cell that differs
-    QStringList codeMessages;    // one per withholding line whose code was left empty
+    // One per withholding line whose code was left empty, then how to mend them.
+    QStringList codeMessages;
 };
 
 // The reason a withholding line takes: an invoice's only reason; of several, the one whose
@@ -34,11 +35,19 @@ LineReason reasonOfLine(int lineNumber, const Decimal& lineRate, const QStringLi
 LineImport importLines(const HtmlTable& lineTable, invoice::InvoiceKind kind, const QStringList& reasons,
                        const invoice::WithholdingCodes& codes = {}, int dc = 2);
 
-// What the picked invoice's totals table says against the editor's figures after the
-// import: one sentence per figure that differs, naming both ("GENEL TOPLAM" against
-// "Vergiler Dahil Toplam Tutar", the payables of a withholding invoice). A figure either
-// side does not give (no payable on an invoice that withholds nothing) is not compared.
-QStringList totalsDifferences(const QString& editorTotal, const QString& editorPayable,
+// The editor after the import: its type and its totals' "GENEL TOPLAM :" and
+// "Ödenecek Tutar :" (empty when nothing is withheld).
+struct EditorTotals {
+    invoice::InvoiceKind kind = invoice::InvoiceKind::None;
+    QString grandTotal, payable;
+};
+
+// What the picked invoice says against the editor after the import, one sentence each:
+// "GENEL TOPLAM" against "Vergiler Dahil Toplam Tutar"; the editor's payable (its
+// "GENEL TOPLAM" when nothing is withheld) against "Ödenecek Tutar", unless that is the
+// same comparison again; and the page's "Fatura Tipi" where it names another type than
+// the editor's. A figure the page does not give, or a type either side does not name, is not compared.
+QStringList importDifferences(const EditorTotals& editor, const QString& documentType,
                               const std::vector<HtmlTable>& totalsTables, bool gib);
 
 // The rows written into the workbook: every row up to the closing row, of which only

@@ -45,6 +45,23 @@ InvoiceKind invoiceKindByText(const QString& displayText)
     return InvoiceKind::None;
 }
 
+InvoiceKind invoiceKindByName(const QString& name)
+{
+    const QString wanted = name.trimmed();
+    for (const auto& t : invoiceTypes())
+        if (!wanted.isEmpty() && (t.displayText == wanted || t.portalValue == wanted))
+            return t.kind;
+    return InvoiceKind::None;
+}
+
+QString displayTextOf(InvoiceKind kind)
+{
+    for (const auto& t : invoiceTypes())
+        if (t.kind == kind)
+            return t.displayText;
+    return {};
+}
+
 const InvoiceType* invoiceTypeOf(InvoiceKind kind)
 {
     if (kind == InvoiceKind::KonaklamaVergisi)

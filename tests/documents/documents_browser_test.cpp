@@ -90,6 +90,17 @@ TEST_F(DocumentsBrowserTest, APickedInvoiceGivesEditorLinesAWorkbookAndAPdf)
     std::filesystem::remove(htmlFolder() / toPath(otherTotal));
     dialogs_->clear();
 
+    // A withholding invoice taken into a SATIŞ editor: its payable and its type are told, the type left as chosen.
+    pick(kNameB);
+    w.Command28->click();
+    const QStringList toldOfB = {
+        "Faturadan alınan satırlarla GENEL TOPLAM 1.180,00, faturadaki Ödenecek Tutar ise 1.018,00.",
+        "Faturanın tipi TEVKİFAT, seçili fatura türü ise SATIŞ. Fatura türünü TEVKİFAT seçip faturayı yeniden alınız."};
+    EXPECT_EQ(dialogs_->texts(), QStringList{toldOfB.join(u'\n')});
+    EXPECT_EQ(w.panelText(7), toldOfB.join(u' '));
+    EXPECT_EQ(w.Combo1->currentText(), QStringLiteral("SATIŞ"));
+    dialogs_->clear();
+
     chooseType(QStringLiteral("TEVKİFAT"));
     pick(kNameB);
     w.Command28->click();

@@ -137,14 +137,39 @@ TEST(InvoiceLines, WithholdingReasonEndsAtItsBracketOrTakesTheCell)
     const LineImport taken = importLines(page, invoice::InvoiceKind::Tevkifat, same, codes);
     EXPECT_EQ(taken.rows.at(0).mid(10), (QStringList{QString(), "90,00", "180,00"}));
     EXPECT_EQ(taken.rows.at(1).mid(10), (QStringList{same[2], "20,00", "20,00"}));
-    EXPECT_EQ(taken.codeMessages.size(), 1);
+    EXPECT_EQ(taken.codeMessages.mid(1),
+              QStringList{"Tevkifat kodu boş kalan her satırı silip koduyla yeniden ekleyiniz."});
 
-    // The editor's totals against the page's: only a figure both give, and told with both.
-    const std::vector<HtmlTable> totals = {{{" ", "Vergiler Dahil Toplam Tutar", "1.800,00 TL"}, {" ", "Ödenecek Tutar", "1.600,00 TL"}}};
-    EXPECT_EQ(totalsDifferences("1800", "1.530,00", totals, true),
-              QStringList{"Faturadan alınan satırlarla Ödenecek Tutar 1.530,00, faturadaki Ödenecek Tutar ise 1.600,00."});
-    EXPECT_EQ(totalsDifferences("1.800,00", "", totals, true), QStringList());
-    EXPECT_EQ(totalsDifferences("1.700,00", "1.530,00", totals, false), QStringList());  // not read
+    // The editor against the page: only a figure both give, and told with both; the payable is the editor's
+    // GENEL TOPLAM where it withholds nothing; a type the page names and the editor does not, told with both.
+    using K = invoice::InvoiceKind;
+    const QString payable1600 = "Faturadan alınan satırlarla GENEL TOPLAM 1.800,00, faturadaki Ödenecek Tutar ise 1.600,00.";
+    const QString total1600 = "Faturadan alınan satırlarla GENEL TOPLAM 1.800,00, faturadaki Vergiler Dahil Toplam Tutar ise 1.600,00.";
+    const auto typeTold = [](const char* page, const char* chosen) {
+        return QStringLiteral("Faturanın tipi %1, seçili fatura türü ise %2. Fatura türünü %1 seçip faturayı yeniden alınız.")
+            .arg(page, chosen);
+    };
+    const struct { K kind; const char *payable, *type, *vdtt, *ot; QStringList told; } editors[] = {
+        {K::Satis, "", "TEVKIFAT", "1.800,00", "1.600,00", {payable1600, typeTold("TEVKİFAT", "SATIŞ")}},
+        {K::Satis, "", "SATIŞ", "1.600,00", "1.600,00", {total1600}},  // the same figures once
+        {K::Tevkifat, "1.530,00", "TEVKİFAT", "1.800,00", "1.600,00",
+         {"Faturadan alınan satırlarla Ödenecek Tutar 1.530,00, faturadaki Ödenecek Tutar ise 1.600,00."}},
+        {K::Tevkifat, "1.530,00", "SATIŞ", "1.800,00", "1.800,00",
+         {"Faturadan alınan satırlarla Ödenecek Tutar 1.530,00, faturadaki Ödenecek Tutar ise 1.800,00.",
+          typeTold("SATIŞ", "TEVKİFAT")}},
+        {K::Iade, "", "SATIS", "1.800,00", "1.800,00", {typeTold("SATIŞ", "İADE")}},
+        {K::Istisna, "", "SATIS", "1.600,00", "1.600,00", {total1600, typeTold("SATIŞ", "İSTİSNA")}},
+        {K::OzelMatrah, "", "", "1.800,00", "1.600,00", {payable1600}},  // no type read
+        {K::None, "", "TEVKIFAT", "1.800,00", "1.800,00", {}},  // no type chosen
+    };
+    for (const auto& e : editors) {
+        const std::vector<HtmlTable> totals = {{{" ", "Vergiler Dahil Toplam Tutar", QString(e.vdtt) + " TL"},
+                                                {" ", "Ödenecek Tutar", QString(e.ot) + " TL"}}};
+        EXPECT_EQ(importDifferences({e.kind, "1.800,00", e.payable}, e.type, totals, true), e.told) << int(e.kind) << e.type;
+    }
+    EXPECT_EQ(importDifferences({K::Tevkifat, "1.700,00", "1.530,00"}, "TEVKİFAT",
+                                {{{" ", "Ödenecek Tutar", "1.600,00 TL"}}}, false),
+              QStringList());  // not read
 }
 
 TEST(Voucher, EmptyTaxNumberMatchesNothingAndTheStartOfACellDoesNotCount)
