@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QProgressBar>
 #include <csignal>
@@ -123,11 +125,13 @@ TEST_F(UploadWindowTest, SatisIsTypedWholeComparedAndLeftAsADraftUntilTheSafeExi
 
     QStringList duringWait;
     std::vector<bool> browserButtons;
+    QRect browserRect;
     upload([this] { safeExit(); }, [&] {
         duringWait = queueRow();
         QDir().mkpath(QStringLiteral(KUVELA_BINARY_DIR "/screenshots"));
         form->Frame26->grab().save(QStringLiteral(KUVELA_BINARY_DIR "/screenshots/upload_panel_waiting.png"));
         browserButtons = browserStarters();
+        browserRect = programBrowserWindowRect();
     });
     ASSERT_TRUE(waited) << s(form->panelText(7)) << '\n' << s(dialogs->texts().join('\n'));
     EXPECT_EQ(skipped(), QString());
@@ -175,6 +179,10 @@ TEST_F(UploadWindowTest, SatisIsTypedWholeComparedAndLeftAsADraftUntilTheSafeExi
     // No second portal session could start while the draft waited.
     EXPECT_EQ(browserButtons, std::vector<bool>(6, false));
     EXPECT_TRUE(form->Command12->isEnabled());
+    // Sized to the free screen: on this short one, higher than the old place at 600.
+    const QRect place = uploadBrowserRect(QGuiApplication::primaryScreen()->availableGeometry());
+    EXPECT_NE(place.topLeft(), QPoint(0, 600));
+    EXPECT_EQ(browserRect, place);
 
     EXPECT_EQ(form->Text28->toPlainText(), kLoggedOut);
     EXPECT_EQ(form->panelText(7), kLoggedOut);
