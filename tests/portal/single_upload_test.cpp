@@ -487,7 +487,7 @@ TEST_F(UploadWindowTest, IdsPastTenThousandAreFollowedAndABrowserClosedByHandIsN
         bool atLogout = false;  // held at the safe exit instead, as after the user's "Oluştur"
     };
     const Case cases[] = {
-        {"one answer held past the limit", "4000", 6000, false, std::nullopt},
+        {"one answer held past the limit", "6000", 8000, false, std::nullopt},
         {"the page stands still for good", "4000", 600000, false, false},
         {"the browser killed while line 2 is typed", nullptr, 600000, true, true},
         {"uploaded again after that, nothing held", nullptr, 0, false, std::nullopt},
@@ -553,23 +553,28 @@ TEST_F(UploadWindowTest, IdsPastTenThousandAreFollowedAndABrowserClosedByHandIsN
             const qint64 to = ended[0]["time"].get<qint64>();
             qint64 previous = from;
             int during = 0;
-            int waiting = 0;
+            std::vector<int> counted;  // each count as it came
             for (const Tick& t : ticks) {
                 if (t.at < from || t.at > to)
                     continue;
                 ++during;
                 EXPECT_LT(t.at - previous, 1000);
-                // Past a few seconds it counts the wait, from 3 on (the request may start first); then line 2.
-                const bool counted = std::ranges::any_of(std::views::iota(3, 61),
-                                                         [&](int n) { return t.panel == portal::portalWaitText({}, n); });
-                waiting += counted;
-                if (!counted)
+                // Past a few seconds it counts the wait (the request may start first); else line 2.
+                const auto seconds = std::views::iota(1, 61);
+                const auto n = std::ranges::find_if(seconds, [&](int n) { return t.panel == portal::portalWaitText({}, n); });
+                if (n == seconds.end())
                     EXPECT_EQ(t.panel, line2);
+                else if (counted.empty() || counted.back() != *n)
+                    counted.push_back(*n);
                 previous = t.at;
             }
             EXPECT_LT(to - previous, 1000);
             EXPECT_GT(during, 10);
-            EXPECT_GT(waiting, 0);
+            // From 3 on, going up while the answer is held.
+            EXPECT_GE(counted.size(), 3u) << ::testing::PrintToString(counted);
+            EXPECT_EQ(counted.empty() ? 0 : counted.front(), 3);
+            EXPECT_TRUE(std::ranges::adjacent_find(counted, std::greater_equal<>()) == counted.end())
+                << ::testing::PrintToString(counted);
         }
 
         if (!c.endsClosed) {
