@@ -505,7 +505,8 @@ TEST_F(DemoTryOut, TheDemoMonthFromTheUploadToTheStoredMail)
     EXPECT_EQ(form->panelText(7), QString(untold).replace(u'\n', u' '));
     const size_t uploadsBefore = sites->portalEvents("logout").size();
     dialogs->clear();
-    click(form->Command12);
+    // Refused before the browser; one that went on is left at its draft, not waited on.
+    EXPECT_FALSE(road::uploadAndQuit(*form)) << "the draft waited on the portal";
     EXPECT_TRUE(dialogs->texts().value(0).startsWith(QStringLiteral("Satır 1, 2 tevkifat kodu boş!"))) << s(dialogs->texts().join('|'));
     EXPECT_EQ(sites->portalEvents("logout").size(), uploadsBefore);
 

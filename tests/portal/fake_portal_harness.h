@@ -5,6 +5,7 @@
 #include "support/fake_server.h"
 #include "support/fixtures.h"
 
+#include <QRect>
 #include <QString>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -22,6 +23,10 @@ nlohmann::json httpJson(const std::string& url, const nlohmann::json* post = nul
 
 // The user's click in the browser the program drives, past an open alert (its words into `alertText`).
 bool clickInProgramBrowser(const std::string& css, std::string* alertText = nullptr);
+
+// The window of the browser the program drives, as its driver reads it past an open alert;
+// null when none answers.
+QRect programBrowserWindowRect();
 
 class FakePortal {
 public:

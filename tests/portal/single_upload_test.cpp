@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QProgressBar>
 #include <csignal>
@@ -123,11 +125,13 @@ TEST_F(UploadWindowTest, SatisIsTypedWholeComparedAndLeftAsADraftUntilTheSafeExi
 
     QStringList duringWait;
     std::vector<bool> browserButtons;
+    QRect browserRect;
     upload([this] { safeExit(); }, [&] {
         duringWait = queueRow();
         QDir().mkpath(QStringLiteral(KUVELA_BINARY_DIR "/screenshots"));
         form->Frame26->grab().save(QStringLiteral(KUVELA_BINARY_DIR "/screenshots/upload_panel_waiting.png"));
         browserButtons = browserStarters();
+        browserRect = programBrowserWindowRect();
     });
     ASSERT_TRUE(waited) << s(form->panelText(7)) << '\n' << s(dialogs->texts().join('\n'));
     EXPECT_EQ(skipped(), QString());
@@ -175,6 +179,10 @@ TEST_F(UploadWindowTest, SatisIsTypedWholeComparedAndLeftAsADraftUntilTheSafeExi
     // No second portal session could start while the draft waited.
     EXPECT_EQ(browserButtons, std::vector<bool>(6, false));
     EXPECT_TRUE(form->Command12->isEnabled());
+    // Sized to the free screen: on this short one, higher than the old place at 600.
+    const QRect place = uploadBrowserRect(QGuiApplication::primaryScreen()->availableGeometry());
+    EXPECT_NE(place.topLeft(), QPoint(0, 600));
+    EXPECT_EQ(browserRect, place);
 
     EXPECT_EQ(form->Text28->toPlainText(), kLoggedOut);
     EXPECT_EQ(form->panelText(7), kLoggedOut);
@@ -479,7 +487,7 @@ TEST_F(UploadWindowTest, IdsPastTenThousandAreFollowedAndABrowserClosedByHandIsN
         bool atLogout = false;  // held at the safe exit instead, as after the user's "Oluştur"
     };
     const Case cases[] = {
-        {"one answer held past the limit", "4000", 6000, false, std::nullopt},
+        {"one answer held past the limit", "6000", 8000, false, std::nullopt},
         {"the page stands still for good", "4000", 600000, false, false},
         {"the browser killed while line 2 is typed", nullptr, 600000, true, true},
         {"uploaded again after that, nothing held", nullptr, 0, false, std::nullopt},
@@ -545,23 +553,28 @@ TEST_F(UploadWindowTest, IdsPastTenThousandAreFollowedAndABrowserClosedByHandIsN
             const qint64 to = ended[0]["time"].get<qint64>();
             qint64 previous = from;
             int during = 0;
-            int waiting = 0;
+            std::vector<int> counted;  // each count as it came
             for (const Tick& t : ticks) {
                 if (t.at < from || t.at > to)
                     continue;
                 ++during;
                 EXPECT_LT(t.at - previous, 1000);
-                // Past a few seconds it counts the wait, from 3 on (the request may start first); then line 2.
-                const bool counted = std::ranges::any_of(std::views::iota(3, 61),
-                                                         [&](int n) { return t.panel == portal::portalWaitText({}, n); });
-                waiting += counted;
-                if (!counted)
+                // Past a few seconds it counts the wait (the request may start first); else line 2.
+                const auto seconds = std::views::iota(1, 61);
+                const auto n = std::ranges::find_if(seconds, [&](int n) { return t.panel == portal::portalWaitText({}, n); });
+                if (n == seconds.end())
                     EXPECT_EQ(t.panel, line2);
+                else if (counted.empty() || counted.back() != *n)
+                    counted.push_back(*n);
                 previous = t.at;
             }
             EXPECT_LT(to - previous, 1000);
             EXPECT_GT(during, 10);
-            EXPECT_GT(waiting, 0);
+            // From 3 on, going up while the answer is held.
+            EXPECT_GE(counted.size(), 3u) << ::testing::PrintToString(counted);
+            EXPECT_EQ(counted.empty() ? 0 : counted.front(), 3);
+            EXPECT_TRUE(std::ranges::adjacent_find(counted, std::greater_equal<>()) == counted.end())
+                << ::testing::PrintToString(counted);
         }
 
         if (!c.endsClosed) {
