@@ -262,10 +262,11 @@ BulkRun::Next BulkRun::upload(int number, const std::optional<portal::RecordedIn
 
     // Read afresh: another invoice's figure must never be compared.
     f_.portalTotal->clear();
+    // No pop-up is read while the run fills a page: the return references, the one step
+    // that reads one, are the single upload's alone.
     const QString total = portal::fillInvoicePage(
         session_, page, windowInvoice(f_),
-        {[this](int p) { f_.setProgress(p); }, [this](const QString& message) { appendLog(f_, message); },
-         [this](const QString& stage) { f_.setPanel(7, stage); }},
+        {[this](int p) { f_.setProgress(p); }, {}, [this](const QString& stage) { f_.setPanel(7, stage); }},
         wait_, portal::PageFillRoad::bulkUpload());
     f_.portalTotal->setText(total);
 
