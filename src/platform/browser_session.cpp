@@ -268,11 +268,14 @@ bool BrowserSession::portalCikis()
     return loggedOut;
 }
 
-void BrowserSession::closeAlerts()
+void BrowserSession::closeAlerts(bool accept)
 {
     for (int i = 0; i < 3; ++i) {
         try {
-            driver_.acceptAlert();
+            if (accept)
+                driver_.acceptAlert();
+            else
+                driver_.dismissAlert();
         } catch (...) {
             break;
         }

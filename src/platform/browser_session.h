@@ -123,8 +123,8 @@ public:
     // Makes a disabled date picker typeable.
     void tarihAlaniAc(const Element& dateField);
 
-    // Accepts the alerts that stand open (a few at most); never throws.
-    void closeAlerts();
+    // Accepts, or dismisses, the alerts that stand open (a few at most); never throws.
+    void closeAlerts(bool accept = true);
     // Accepts an open alert, clicks the logout and quits; true when the logout click
     // went through.
     bool portalCikis();

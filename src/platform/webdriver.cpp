@@ -336,6 +336,7 @@ Element WebDriver::elementFrom(const json& reference)
 }
 
 void WebDriver::acceptAlert() { command("POST", "/alert/accept", json::object()); }
+void WebDriver::dismissAlert() { command("POST", "/alert/dismiss", json::object()); }
 
 bool WebDriver::alertOpen()
 {

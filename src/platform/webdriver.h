@@ -102,6 +102,7 @@ public:
     Element elementFrom(const nlohmann::json& reference);
 
     void acceptAlert();
+    void dismissAlert();
     // Whether an alert stands open; asking never touches it.
     bool alertOpen();
 

@@ -96,7 +96,8 @@ public:
     void run();
 
 private:
-    enum class Next { Go, End, Fail };
+    // EndAfter: this invoice was settled, and the run ends with it.
+    enum class Next { Go, End, EndAfter, Fail };
 
     bool login();
     void checkTaxpayer();
@@ -333,6 +334,7 @@ BulkRun::Next BulkRun::confirm(int number, const std::optional<portal::RecordedI
     f_.Command53->show();
     f_.Command41->show();
     QString seen;
+    bool pressed = false;  // as last seen on the page
     bool asking = false;
     QElapsedTimer sinceAsked;
     sinceAsked.start();
@@ -349,6 +351,7 @@ BulkRun::Next BulkRun::confirm(int number, const std::optional<portal::RecordedI
         } catch (const std::exception&) {
             return session_.driver().loss() != WebDriver::Loss::None;
         }
+        pressed = watchedResult(session_).pressed;
         const QString words = pageAnswer(session_, stale);
         if (words.isEmpty() || words == seen)
             return false;
@@ -362,9 +365,14 @@ BulkRun::Next BulkRun::confirm(int number, const std::optional<portal::RecordedI
     });
     f_.Command53->hide();
     f_.Command41->hide();
+    // A page lost after its "Oluştur" was pressed may hold the invoice.
+    if (pressed && session_.driver().loss() != WebDriver::Loss::None) {
+        asked_ = number;
+        session_.endRoadIfLost();
+    }
     // Whatever ended the wait, the page is read first: an invoice made there is never made
-    // again nor given up.
-    session_.closeAlerts();
+    // again nor given up. A dialog of the portal left open is answered no.
+    session_.closeAlerts(false);
     const std::optional<QString> onPage = pageResult(number, stale);
     // The wait ended by the page alone leaves no word and the panel open.
     const bool byPage = !f_.Frame26->isHidden() && f_.karar.isEmpty() && !ps_.windowClosing;
@@ -379,7 +387,7 @@ BulkRun::Next BulkRun::confirm(int number, const std::optional<portal::RecordedI
         enterRecord(number, true, portal::serialOf(*onPage));
         // The user may have closed it already.
         closeStaleResult();
-        return byPage || answer != portal::RunAnswer::End ? Next::Go : Next::End;
+        return byPage || answer != portal::RunAnswer::End ? Next::Go : Next::EndAfter;
     }
     if (!onPage) {
         // "Oluştur" was pressed on the page and its answer never came.
@@ -576,12 +584,12 @@ void BulkRun::stoppedRoad(int number, const RoadStopped& e)
     // closed must not call a created invoice not created.
     const QTreeWidgetItem* item = f_.ListView3->topLevelItem(number - 1);
     const QString now = item ? item->text(int(Col::Status)) : QString();
-    if (number > 0 && (now == portal::waitingStatus() || now.startsWith(portal::answerWaitsStatus()))) {
-        setCell(f_, number, Col::Status,
-                asked_ == number ? portal::mayBeCreatedStatus(e.browserClosed())
-                                 : portal::notUploadedStatus(e.browserClosed()));
-        if (asked_ == number)
-            enterRecord(number, false, QString());
+    // One whose "Oluştur" was pressed may stand on the portal, whatever its row said before.
+    if (number > 0 && asked_ == number && !now.startsWith(portal::createdStatus())) {
+        setCell(f_, number, Col::Status, portal::mayBeCreatedStatus(e.browserClosed()));
+        enterRecord(number, false, QString());
+    } else if (number > 0 && (now == portal::waitingStatus() || now.startsWith(portal::answerWaitsStatus()))) {
+        setCell(f_, number, Col::Status, portal::notUploadedStatus(e.browserClosed()));
     }
     const QString text = portal::runStoppedText(e.headline(), portal::stoppedRunOf(queueStatuses()));
     appendLog(f_, text);
@@ -646,8 +654,8 @@ void BulkRun::run()
             failureRoad(why);
             break;
         }
-        if (next == Next::End || ps_.windowClosing) {
-            endRoad(number - 1);
+        if (next != Next::Go || ps_.windowClosing) {
+            endRoad(next == Next::End ? number - 1 : number);
             break;
         }
     }

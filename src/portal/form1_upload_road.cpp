@@ -64,17 +64,22 @@ QString resultPopupText(BrowserSession& session)
 void watchResultPopup(BrowserSession& session)
 {
     // Kept only while shown and with words: a closed pop-up keeps its old text hidden.
-    // Put on a page once; a new watch only forgets what the last one kept.
+    // Only a pop-up that shows, or whose words change, after a press answers it: one left
+    // standing from before does not. Put on a page once; a new watch only forgets.
     static const QString script = QStringLiteral(
         "var path = arguments[0]; window.kuvelaAnswer = ''; window.kuvelaPressed = false;"
         "if (window.kuvelaWatching) return; window.kuvelaWatching = true;"
-        "var keep = function () {"
+        "var shown = function () {"
         "  var n = document.evaluate(path, document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue;"
-        "  var words = n && n.getClientRects().length > 0 ? n.textContent.trim() : '';"
-        "  if (words !== '') { window.kuvelaAnswer = words; window.kuvelaPressed = false; }"
+        "  return n && n.getClientRects().length > 0 ? n.textContent.trim() : '';"
         "};"
-        "new MutationObserver(keep).observe(document.body,"
-        "  {childList: true, subtree: true, characterData: true, attributes: true});"
+        "window.kuvelaShown = shown();"
+        "new MutationObserver(function () {"
+        "  var words = shown();"
+        "  if (words === window.kuvelaShown) return;"
+        "  window.kuvelaShown = words;"
+        "  if (words !== '') { window.kuvelaAnswer = words; window.kuvelaPressed = false; }"
+        "}).observe(document.body, {childList: true, subtree: true, characterData: true, attributes: true});"
         "document.addEventListener('click', function (e) {"
         "  var t = e.target;"
         "  if (t && t.tagName === 'INPUT' && t.value === 'Oluştur' && !t.disabled) window.kuvelaPressed = true;"

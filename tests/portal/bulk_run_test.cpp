@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -424,65 +425,86 @@ TEST_F(BulkRunTest, ConfirmModeCreatesOnlyOnOlusturAndEndsOnSafeExitOrTheX)
     EXPECT_TRUE(browserProcessesGone());
 
     // The user decides on the portal's page, whose answers come late: "Oluştur" there, then
-    // VAZGEÇ; then OLUŞTUR; then no button. Each is created once and known as created.
+    // VAZGEÇ; then OLUŞTUR; then no button; then refused there, and VAZGEÇ; then
+    // GÜVENLİ ÇIKIŞ. What the page made is made once and known as made.
     portal->resetEvents();
     dialogs->clear();
-    portal->setScenario({{"popupDelayMs", 400}});
-    form->Command43_Click();
-    form->Check6->setChecked(true);
+    const QString kDelta = QStringLiteral("4444444444");
+    const QString refusal = QStringLiteral("Bu alıcıya fatura düzenlenemez.");
+    portal->setScenario({{"popupDelayMs", 400}, {"refuseCreate", {{s(kDelta), s(refusal)}}}});
+    std::vector<Row> rows = fiveRows();
+    rows.push_back({kDelta, QStringLiteral("Delta AŞ"), QStringLiteral("Kalem F"), 1, 20});
+    rows.push_back({QStringLiteral("5555555555"), QStringLiteral("Epsilon AŞ"), QStringLiteral("Kalem G"), 1, 30});
+    queue(rows, true);
     std::vector<std::string> questions;
-    const std::vector<QPushButton*> after{form->Command41, form->Command53, nullptr};
+    const std::vector<QPushButton*> after{form->Command41, form->Command53, nullptr, form->Command41, form->Command50};
+    bool refusalShown = false;
     QTimer onPage;
     QElapsedTimer last;
     last.start();
     QObject::connect(&onPage, &QTimer::timeout, [&] {
-        const size_t n = questions.size();
-        // A run that does not see the page's answer waits for a button: ended, not waited out.
-        if (n == after.size() && !form->Command53->isHidden() && last.elapsed() > 15000) {
-            ADD_FAILURE() << "the run still waits after the page created the invoice";
-            form->Command50->click();
-        }
-        if (n >= after.size() || form->Command53->isHidden() || !statuses()[int(n)].startsWith(kWaiting))
+        if (form->Command53->isHidden())
             return;
+        const size_t n = questions.size();
+        if (n >= after.size() || !statuses()[int(n)].startsWith(kWaiting)) {
+            // A run that does not see the page's answer waits for a button: ended, not waited out.
+            if (last.elapsed() > 15000) {
+                ADD_FAILURE() << "the run still waits after the page answered";
+                form->Command50->click();
+            }
+            return;
+        }
         last.restart();
         questions.emplace_back();
-        ASSERT_TRUE(clickInProgramBrowser("input[value='Oluştur']", &questions.back()));
+        if (!clickInProgramBrowser("input[value='Oluştur']", &questions.back())) {
+            ADD_FAILURE() << "no Oluştur on the page of invoice " << n + 1;
+            form->Command50->click();
+            return;
+        }
+        // A refusal stands in the row while the run waits on.
+        if (n == 3)
+            refusalShown = QTest::qWaitFor([&] { return statuses()[3] == refusal; }, 10000);
         if (after[n])
             after[n]->click();
     });
     onPage.start(50);
     form->Command31->click();
     onPage.stop();
-    ASSERT_EQ(questions.size(), 3u) << s(form->Text28->toPlainText());
+    ASSERT_EQ(questions.size(), 5u) << s(form->Text28->toPlainText());
+    EXPECT_TRUE(refusalShown);
     // The page is told which invoice it holds, and the one made before.
-    EXPECT_TRUE(QString::fromStdString(questions[0]).contains(QStringLiteral("3/1. fatura yüklendi.")));
+    EXPECT_TRUE(QString::fromStdString(questions[0]).contains(QStringLiteral("5/1. fatura yüklendi.")));
     EXPECT_TRUE(QString::fromStdString(questions[0]).endsWith(named)) << questions[0];
-    EXPECT_TRUE(QString::fromStdString(questions[2]).contains(QStringLiteral("3/3. fatura yüklendi."))) << questions[2];
+    EXPECT_TRUE(QString::fromStdString(questions[2]).contains(QStringLiteral("5/3. fatura yüklendi."))) << questions[2];
     const auto made = portal->events("created");
-    ASSERT_EQ(made.size(), 3u);
-    EXPECT_EQ(statuses(), (QStringList{portal::createdOnPageStatus(), portal::createdOnPageStatus(), kCreated}));
+    ASSERT_EQ(made.size(), 4u);
+    EXPECT_EQ(statuses(), (QStringList{portal::createdOnPageStatus(), portal::createdOnPageStatus(), kCreated,
+                                       QStringLiteral("Vazgeçildi"), kCreated}));
     const QString log = form->Text28->toPlainText();
-    for (const auto& [number, button] : {std::pair{1, "VAZGEÇ"}, {2, "OLUŞTUR"}, {3, ""}})
+    for (const auto& [number, button] : {std::pair{1, "VAZGEÇ"}, {2, "OLUŞTUR"}, {3, ""}, {5, ""}})
         EXPECT_TRUE(log.contains(portal::createdOnPageLog(number, QStringLiteral("Faturanız başarıyla oluşturulmuştur. Fatura No: ") +
-                                                                      QString::fromStdString(made[size_t(number - 1)]["serial"]),
+                                                                      QString::fromStdString(made[size_t(std::min(number, 4) - 1)]["serial"]),
                                                           QString::fromUtf8(button))))
             << number << '\n' << s(log);
-    EXPECT_TRUE(log.endsWith(QStringLiteral("3 adet fatura yükleme sonrası Onaylandı yada Vazgeçildi...\nPortaldan Güvenli Çıkış yapıldı...")))
+    EXPECT_TRUE(log.contains(QStringLiteral("\n4. fatura: ") + refusal + u'\n')) << s(log);
+    EXPECT_TRUE(log.endsWith(QStringLiteral("5 adet fatura yükleme sonrası Onaylandı yada Vazgeçildi...\nPortaldan Güvenli Çıkış yapıldı...")))
         << s(log);
 
-    // The same sheet unattended: nothing is made again, and no box says otherwise.
+    // The same sheet unattended: nothing is made again, only the one given up, and no box.
     portal->setScenario({});
     form->Command43_Click();
     form->Check4->setChecked(true);
     form->Command31->click();
-    for (const QString& status : statuses())
-        EXPECT_TRUE(status.startsWith(QStringLiteral("Oluşturulmadı - daha önce oluşturuldu: GIB"))) << s(status);
+    const QStringList after2 = statuses();
+    for (const int i : {0, 1, 2, 4})
+        EXPECT_TRUE(after2.value(i).startsWith(QStringLiteral("Oluşturulmadı - daha önce oluşturuldu: GIB"))) << s(after2.value(i));
+    EXPECT_EQ(after2.value(3), kCreated);
     QStringList buyers;
     for (const auto& c : portal->events("created"))
         buyers << QString::fromStdString(c["form"]["header"]["vkn"]);
     std::cout << "[ figure ] invoices on the fake per buyer after the confirm run and the unattended re-run: "
               << s(buyers.join(u' ')) << '\n';
-    EXPECT_EQ(buyers, (QStringList{kAlfa, kBeta, kGama}));
+    EXPECT_EQ(buyers, (QStringList{kAlfa, kBeta, kGama, QStringLiteral("5555555555"), kDelta}));
     EXPECT_TRUE(dialogs->texts().isEmpty()) << s(dialogs->texts().join('\n'));
 }
 
