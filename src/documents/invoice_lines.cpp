@@ -193,10 +193,11 @@ QStringList importDifferences(const EditorTotals& editor, const QString& documen
                        .arg(p.shown, formatAmount(*figure), p.pageLabel, formatAmount(*onPage));
     }
     // The lines were read as the editor's type, so only that type's figures and cells came over.
-    const invoice::InvoiceKind pageKind = invoice::invoiceKindByName(documentType);
-    if (pageKind != invoice::InvoiceKind::None && editor.kind != invoice::InvoiceKind::None && pageKind != editor.kind)
+    const invoice::InvoiceType* onPage = invoice::invoiceTypeOf(invoice::invoiceKindByName(documentType));
+    const invoice::InvoiceType* chosen = invoice::invoiceTypeOf(editor.kind);
+    if (onPage && chosen && onPage != chosen)
         out << QStringLiteral("Faturanın tipi %1, seçili fatura türü ise %2. Fatura türünü %1 seçip faturayı yeniden alınız.")
-                   .arg(invoice::displayTextOf(pageKind), invoice::displayTextOf(editor.kind));
+                   .arg(onPage->displayText, chosen->displayText);
     return out;
 }
 

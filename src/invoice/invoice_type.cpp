@@ -54,14 +54,6 @@ InvoiceKind invoiceKindByName(const QString& name)
     return InvoiceKind::None;
 }
 
-QString displayTextOf(InvoiceKind kind)
-{
-    for (const auto& t : invoiceTypes())
-        if (t.kind == kind)
-            return t.displayText;
-    return {};
-}
-
 const InvoiceType* invoiceTypeOf(InvoiceKind kind)
 {
     if (kind == InvoiceKind::KonaklamaVergisi)

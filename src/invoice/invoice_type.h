@@ -62,8 +62,6 @@ InvoiceKind invoiceKindByText(const QString& displayText);
 // The type an invoice page names, by its display text or its portal value ("TEVKİFAT" or
 // "TEVKIFAT"); None for any other text.
 InvoiceKind invoiceKindByName(const QString& name);
-// The type list's text of the kind; empty for None.
-QString displayTextOf(InvoiceKind kind);
 // One of the six types, else nullptr.
 const InvoiceType* invoiceTypeOf(InvoiceKind kind);
 // The value selected in the portal's type field; empty for none of the six.

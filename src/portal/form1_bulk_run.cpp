@@ -324,13 +324,7 @@ BulkRun::Next BulkRun::confirm(int number, const std::optional<portal::RecordedI
     closeStaleResult();
     const QString stale = resultText();
     watchResultPopup(session_);
-    session_.attempt(QStringLiteral("yükleme uyarısı"), [&] {
-        session_.driver().executeScript(QStringLiteral("alert(arguments[0]);"),
-                                        nlohmann::json::array({portal::confirmQuestionText(
-                                                                   f_.prgVersiyon, f_.ListView3->topLevelItemCount(),
-                                                                   number, note)
-                                                                   .toStdString()}));
-    });
+    alertOnPage(session_, portal::confirmQuestionText(f_.prgVersiyon, f_.ListView3->topLevelItemCount(), number, note));
     f_.Command53->show();
     f_.Command41->show();
     QString seen;

@@ -95,12 +95,6 @@ void setQueueStatus(Form1& f, const QString& status)
         item->setText(10, status);
 }
 
-// A text for the page's alert('...').
-QString scriptString(QString text)
-{
-    return text.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
-}
-
 // The portal stood still or the browser went away: the browser is closed, the invoice
 // stays on the window, and one message says that nothing went up.
 void showStopped(Form1& f, const RoadStopped& e, const QString& ettn)
@@ -234,10 +228,7 @@ void Form1::Command12_Click()
         // A pop-up already open is no answer to the user's "Oluştur".
         const QString stale = resultPopupText(session);
         watchResultPopup(session);
-        session.attempt(QStringLiteral("yükleme uyarısı"), [&] {
-            const QString shown = earlier ? alert.arg(prgVersiyon) + u' ' + earlierText : alert.arg(prgVersiyon);
-            session.driver().executeScript(QStringLiteral("alert('%1');").arg(scriptString(shown)));
-        });
+        alertOnPage(session, earlier ? alert.arg(prgVersiyon) + u' ' + earlierText : alert.arg(prgVersiyon));
 
         writeQueueRow(*this, ettn, status, true);
         QStringList log{portal::draftLoadedLog()};

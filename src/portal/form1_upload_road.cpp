@@ -110,6 +110,13 @@ QString pageAnswer(BrowserSession& session, const QString& stale)
     return answer == stale ? QString() : answer;
 }
 
+void alertOnPage(BrowserSession& session, const QString& text)
+{
+    session.attempt(QStringLiteral("yükleme uyarısı"), [&] {
+        session.driver().executeScript(QStringLiteral("alert(arguments[0]);"), nlohmann::json::array({text.toStdString()}));
+    });
+}
+
 std::filesystem::path invoiceRecordFile(const Form1& f)
 {
     return portal::recordFile(programFolder(), f.Combo4->currentText());

@@ -51,6 +51,9 @@ WatchedResult watchedResult(BrowserSession& session);
 // nothing when that is the `stale` pop-up that stood before.
 QString pageAnswer(BrowserSession& session, const QString& stale);
 
+// The program's words in an alert on the portal's page, for the user who looks there.
+void alertOnPage(BrowserSession& session, const QString& text);
+
 // The chosen company's record of created invoices.
 std::filesystem::path invoiceRecordFile(const Form1& f);
 // The invoice on the window into that record; the Turkish failure text, or nothing.

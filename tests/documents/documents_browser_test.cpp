@@ -84,7 +84,8 @@ TEST_F(DocumentsBrowserTest, APickedInvoiceGivesEditorLinesAWorkbookAndAPdf)
                    QStringLiteral("Vergiler Dahil Toplam Tutar</td><td>1.600,00"));
     pick(otherTotal);
     w.Command28->click();
-    const QString told = QStringLiteral("Faturadan alınan satırlarla GENEL TOPLAM 1.651,50, faturadaki Vergiler Dahil Toplam Tutar ise 1.600,00.");
+    const QString told = QStringLiteral(
+        "Faturadan alınan satırlarla GENEL TOPLAM 1.651,50, faturadaki Vergiler Dahil Toplam Tutar ise 1.600,00.");
     EXPECT_EQ(dialogs_->texts(), QStringList{told});
     EXPECT_EQ(w.panelText(7), told);
     std::filesystem::remove(htmlFolder() / toPath(otherTotal));
@@ -93,11 +94,9 @@ TEST_F(DocumentsBrowserTest, APickedInvoiceGivesEditorLinesAWorkbookAndAPdf)
     // A withholding invoice taken into a SATIŞ editor: its payable and its type are told, the type left as chosen.
     pick(kNameB);
     w.Command28->click();
-    const QStringList toldOfB = {
-        "Faturadan alınan satırlarla GENEL TOPLAM 1.180,00, faturadaki Ödenecek Tutar ise 1.018,00.",
-        "Faturanın tipi TEVKİFAT, seçili fatura türü ise SATIŞ. Fatura türünü TEVKİFAT seçip faturayı yeniden alınız."};
-    EXPECT_EQ(dialogs_->texts(), QStringList{toldOfB.join(u'\n')});
-    EXPECT_EQ(w.panelText(7), toldOfB.join(u' '));
+    EXPECT_EQ(dialogs_->texts(), QStringList{"Faturadan alınan satırlarla GENEL TOPLAM 1.180,00, faturadaki Ödenecek Tutar ise 1.018,00.\n"
+                                             "Faturanın tipi TEVKİFAT, seçili fatura türü ise SATIŞ. Fatura türünü TEVKİFAT seçip faturayı yeniden alınız."});
+    EXPECT_EQ(w.panelText(7), dialogs_->texts().value(0).replace(u'\n', u' '));
     EXPECT_EQ(w.Combo1->currentText(), QStringLiteral("SATIŞ"));
     dialogs_->clear();
 

@@ -109,26 +109,32 @@ TEST(InvoiceLines, WithholdingReasonEndsAtItsBracketOrTakesTheCell)
     EXPECT_EQ(withholdingReasonIn(QStringLiteral("Tevkifat Sebebi: 650 - Diğer hizmetler  ")),
               QStringLiteral("650 - Diğer hizmetler"));
     EXPECT_EQ(withholdingReasons({{{QStringLiteral("Not: yok")}}}), QStringList());
-    // Every reason of the cells, a code named again once; one without its bracket ends at the next label.
+    // Every reason of a cell and of the cells after it, a code named again once; one without
+    // its bracket ends at the next label.
     const QString reasonOf602 = QStringLiteral("602 - [KDV TEVKİFATI (KDVGUT-(I/C-2.1.3))]");
-    EXPECT_EQ(withholdingReasons({{{"Tevkifat Sebebi: " + reasonOf602 + " Tevkifat Sebebi: 650 - Diğer Tevkifat Sebebi: " + reasonOf602},
-                                   {"Tevkifat Sebebi: " + yapim}}}),
+    EXPECT_EQ(withholdingReasons({{{QStringLiteral("Tevkifat Sebebi: ") + reasonOf602 + " Tevkifat Sebebi: 650 - Diğer " +
+                                    "Tevkifat Sebebi: " + reasonOf602},
+                                   {QStringLiteral("Tevkifat Sebebi: ") + yapim}}}),
               (QStringList{reasonOf602, QStringLiteral("650 - Diğer"), yapim}));
 
-    // A line takes the reason whose code has its rate; none or two (602 and 606 are both 90) leave it empty, told.
+    // A line of an invoice with several reasons takes the one whose code has its rate; none
+    // or two of them (602 and 606 are both 90) leave it empty and say why.
     const invoice::WithholdingCodes codes = {"601 % 40", "602 % 90", "606 % 90", "624 % 20"};
     const QStringList two = {reasonOf602, QStringLiteral("624 - [YÜK TAŞIMACILIĞI]")};
     const QStringList same = {reasonOf602, QStringLiteral("606 - [TEMİZLİK]"), QStringLiteral("624 - [YÜK]")};
     const struct { int line; const char* rate; QStringList reasons; QString reason, message; } rows[] = {
-        {1, "90", two, reasonOf602, {}}, {2, "20", two, two[1], {}}, {2, "20", same, same[2], {}},
+        {1, "90", two, reasonOf602, {}},
+        {2, "20", two, two[1], {}},
         {1, "40", {yapim}, yapim, {}},  // one reason, whatever the rate
         {3, "50", two, {}, "Satır 3 tevkifat kodu boş bırakıldı: %50 tevkifat oranı faturadaki 602 ve 624 kodlarının hiçbirine uymuyor."},
         {1, "90", same, {}, "Satır 1 tevkifat kodu boş bırakıldı: %90 tevkifat oranı faturadaki 602 ve 606 kodlarının her birine "
                             "uyuyor, hangisi olduğu ayırt edilemedi."},
+        {2, "20", same, same[2], {}},
     };
     for (const auto& r : rows) {
         const LineReason got = reasonOfLine(r.line, *Decimal::parse(r.rate), r.reasons, codes);
-        EXPECT_EQ((QStringList{got.reason, got.message}), (QStringList{r.reason, r.message})) << r.line << ' ' << r.rate;
+        EXPECT_EQ(got.reason, r.reason) << r.line << ' ' << r.rate;
+        EXPECT_EQ(got.message, r.message) << r.line << ' ' << r.rate;
     }
     // The import leaves the undecided code empty and the page's rate on the line.
     const HtmlTable page = {lineTableHeaders(),
@@ -140,35 +146,27 @@ TEST(InvoiceLines, WithholdingReasonEndsAtItsBracketOrTakesTheCell)
     EXPECT_EQ(taken.codeMessages.mid(1),
               QStringList{"Tevkifat kodu boş kalan her satırı silip koduyla yeniden ekleyiniz."});
 
-    // The editor against the page: only a figure both give, and told with both; the payable is the editor's
-    // GENEL TOPLAM where it withholds nothing; a type the page names and the editor does not, told with both.
+    // Figures both give, told with both (a payable is GENEL TOPLAM where nothing is withheld); another type too.
     using K = invoice::InvoiceKind;
-    const QString payable1600 = "Faturadan alınan satırlarla GENEL TOPLAM 1.800,00, faturadaki Ödenecek Tutar ise 1.600,00.";
-    const QString total1600 = "Faturadan alınan satırlarla GENEL TOPLAM 1.800,00, faturadaki Vergiler Dahil Toplam Tutar ise 1.600,00.";
-    const auto typeTold = [](const char* page, const char* chosen) {
-        return QStringLiteral("Faturanın tipi %1, seçili fatura türü ise %2. Fatura türünü %1 seçip faturayı yeniden alınız.")
-            .arg(page, chosen);
+    const auto told = [](const char* ours, const char* label, const char* theirs) {
+        return QStringLiteral("Faturadan alınan satırlarla %1, faturadaki %2 ise %3.").arg(ours, label, theirs);
     };
-    const struct { K kind; const char *payable, *type, *vdtt, *ot; QStringList told; } editors[] = {
-        {K::Satis, "", "TEVKIFAT", "1.800,00", "1.600,00", {payable1600, typeTold("TEVKİFAT", "SATIŞ")}},
-        {K::Satis, "", "SATIŞ", "1.600,00", "1.600,00", {total1600}},  // the same figures once
-        {K::Tevkifat, "1.530,00", "TEVKİFAT", "1.800,00", "1.600,00",
-         {"Faturadan alınan satırlarla Ödenecek Tutar 1.530,00, faturadaki Ödenecek Tutar ise 1.600,00."}},
-        {K::Tevkifat, "1.530,00", "SATIŞ", "1.800,00", "1.800,00",
-         {"Faturadan alınan satırlarla Ödenecek Tutar 1.530,00, faturadaki Ödenecek Tutar ise 1.800,00.",
-          typeTold("SATIŞ", "TEVKİFAT")}},
-        {K::Iade, "", "SATIS", "1.800,00", "1.800,00", {typeTold("SATIŞ", "İADE")}},
-        {K::Istisna, "", "SATIS", "1.600,00", "1.600,00", {total1600, typeTold("SATIŞ", "İSTİSNA")}},
-        {K::OzelMatrah, "", "", "1.800,00", "1.600,00", {payable1600}},  // no type read
-        {K::None, "", "TEVKIFAT", "1.800,00", "1.800,00", {}},  // no type chosen
+    const auto type = [](const char* page, const char* chosen) {
+        return QStringLiteral("Faturanın tipi %1, seçili fatura türü ise %2. Fatura türünü %1 seçip faturayı yeniden alınız.").arg(page, chosen);
     };
-    for (const auto& e : editors) {
-        const std::vector<HtmlTable> totals = {{{" ", "Vergiler Dahil Toplam Tutar", QString(e.vdtt) + " TL"},
-                                                {" ", "Ödenecek Tutar", QString(e.ot) + " TL"}}};
-        EXPECT_EQ(importDifferences({e.kind, "1.800,00", e.payable}, e.type, totals, true), e.told) << int(e.kind) << e.type;
-    }
-    EXPECT_EQ(importDifferences({K::Tevkifat, "1.700,00", "1.530,00"}, "TEVKİFAT",
-                                {{{" ", "Ödenecek Tutar", "1.600,00 TL"}}}, false),
+    const QString payable = told("GENEL TOPLAM 1.800,00", "Ödenecek Tutar", "1.600,00"), withheld = told("Ödenecek Tutar 1.530,00", "Ödenecek Tutar", "1.600,00");
+    const struct { K kind; const char *payable, *type, *vdtt; QStringList told; } editors[] = {
+        {K::Satis, "", "TEVKIFAT", "1.800,00", {payable, type("TEVKİFAT", "SATIŞ")}},
+        {K::Satis, "", "SATIŞ", "1.600,00", {told("GENEL TOPLAM 1.800,00", "Vergiler Dahil Toplam Tutar", "1.600,00")}},
+        {K::Tevkifat, "1.530,00", "TEVKİFAT", "1.800,00", {withheld}}, {K::Tevkifat, "1.530,00", "SATIS", "1.800,00", {withheld, type("SATIŞ", "TEVKİFAT")}},
+        {K::Iade, "", "TEVKIFAT", "1.800,00", {payable, type("TEVKİFAT", "İADE")}}, {K::Istisna, "", "ISTISNA", "1.800,00", {payable}},
+        {K::OzelMatrah, "", "", "1.800,00", {payable}}, {K::None, "", "TEVKIFAT", "1.800,00", {payable}},  // no type read, none chosen
+    };
+    for (const auto& e : editors)
+        EXPECT_EQ(importDifferences({e.kind, "1.800,00", e.payable}, e.type,
+                                    {{{" ", "Vergiler Dahil Toplam Tutar", QString(e.vdtt) + " TL"}, {" ", "Ödenecek Tutar", "1.600,00 TL"}}}, true), e.told)
+            << int(e.kind) << e.type;
+    EXPECT_EQ(importDifferences({K::Tevkifat, "1.700,00", "1.530,00"}, "TEVKİFAT", {{{" ", "Ödenecek Tutar", "1.600,00 TL"}}}, false),
               QStringList());  // not read
 }
 

@@ -97,8 +97,7 @@ DEFAULTS = {
     "holdAtLine": 0,
     "holdOnPage": 0,
     "holdMs": 0,
-    # The answer to "Oluştur" held that long (the invoice is kept all the same), and the
-    # logout's.
+    # The answer to "Oluştur" held that long, the invoice kept all the same; the logout's.
     "holdCreateMs": 0,
     "holdLogoutMs": 0,
 }

@@ -16,7 +16,8 @@ TYPE_TEXTS = {"SATIS": "SATIŞ", "IADE": "İADE", "TEVKIFAT": "TEVKİFAT", "ISTI
 
 CENT = Decimal("0.01")
 
-# Every code gets the one reason name; a reader of the notes cell needs the code and the closing ")]".
+# Every code gets the one reason name; a reader of the notes cell needs the code and the ")]" that
+# ends the reason.
 WITHHOLDING_REASON = "KDV TEVKİFATI (KDVGUT-(I/C-2.1.3))"
 
 

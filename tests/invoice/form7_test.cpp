@@ -176,7 +176,9 @@ TEST_F(Form7Test, RefusesALineWithTheMessageOfTheFirstFailingCheck)
         EXPECT_EQ(form->ListView2->topLevelItemCount(), 0);
     }
 
-    // Typed on TEVKİFAT: an unlisted code gives no rate and is refused; a listed one its rate; past 100 refused.
+    // Typed as a user types on a TEVKİFAT invoice: a code outside the list puts none of its digits
+    // into the rate and is refused with the way to add it; a code picked from the list gives its
+    // rate at once, and a rate past 100 beside it is refused.
     {
         chooseType(QStringLiteral("TEVKİFAT"));
         Form7& d = lineDialog();
@@ -187,6 +189,7 @@ TEST_F(Form7Test, RefusesALineWithTheMessageOfTheFirstFailingCheck)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(d.Text6->text(), "");
         ASSERT_TRUE(test::typeInto(d.Text6, QStringLiteral("50")));
+        EXPECT_EQ(d.Text6->text(), "50");
         test::click(d.Command4);
         EXPECT_EQ(d.panelText(2), invoice::unlistedWithholdingCodeText(QStringLiteral("699")));
         ASSERT_TRUE(test::pickFromCombo(d.Combo3, QStringLiteral("602 % 90")));
@@ -194,9 +197,10 @@ TEST_F(Form7Test, RefusesALineWithTheMessageOfTheFirstFailingCheck)
         ASSERT_TRUE(test::typeOver(d.Text6, QStringLiteral("150")));
         test::click(d.Command4);
         EXPECT_EQ(d.panelText(2), invoice::withholdingRateRangeText());
+        EXPECT_EQ(form->ListView1->topLevelItemCount(), 0);
         ASSERT_TRUE(test::pickFromCombo(d.Combo3, QStringLiteral("801 % 100")));
         test::click(d.Command4);
-        ASSERT_EQ(form->ListView1->topLevelItemCount(), 1);  // the refused ones left out
+        ASSERT_EQ(form->ListView1->topLevelItemCount(), 1);
         EXPECT_EQ(lineCells(0)["Tevkifat Oranı"], "100");
         chooseType(QStringLiteral("İSTİSNA"));  // the last case's type, without the line
     }
@@ -425,6 +429,7 @@ TEST_F(Form7Test, NewCardIsStoredAndPickedBack)
     d.Command3->click();
     d.Combo8->setEditText(QStringLiteral("Onarım"));
     d.Command1->click();
+    EXPECT_EQ(d.Text2->text(), "Onarım");
     EXPECT_EQ(d.Text6->text(), "");
     EXPECT_EQ(d.panelText(2), invoice::withholdingRateRangeWarning(2, QStringLiteral("150")));
 

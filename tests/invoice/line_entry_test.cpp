@@ -86,7 +86,8 @@ TEST(LineEntry, ChecksRunInOrderWithTheirMessages)
         {kTevkifat, [](auto& f) { f.withholdingItem = "602 % 90"; f.withholdingRate = "69950"; }, 18,
          withholdingRateRangeText(), P::StatusPanel, [](const auto& f) { EXPECT_EQ(f.withholdingRate, ""); }},
         {kTevkifat, [](auto& f) { f.withholdingRate = "-5"; }, 18, withholdingRateRangeText(), P::StatusPanel, none},
-        {kTevkifat, [](auto& f) { f.withholdingRate = "100,5"; }, 18, withholdingRateRangeText(), P::StatusPanel, none},
+        {kTevkifat, [](auto& f) { f.withholdingRate = "100,5"; }, 18, withholdingRateRangeText(), P::StatusPanel,
+         none},
     };
     const WithholdingCodes codes = {"602 % 90", "801 % 100"};
     for (const Case& c : cases) {
@@ -245,7 +246,9 @@ TEST(LineEntry, CodeLists)
     EXPECT_EQ(withholdingItem("624", "90"), "624 % 90");
     // The rate box follows the listed code only: a code outside the list gives no rate, never its digits.
     const WithholdingCodes codes = {"624 Yük Taşımacılığı % 90", "801 Yapım İşleri % 100"};
-    for (const auto& [item, rate] : std::vector<std::pair<QString, QString>>{
-             {"624 Yük Taşımacılığı % 90", "90"}, {"801 % 100", "100"}, {"", ""}, {"699", ""}, {"699 % 50", ""}})
-        EXPECT_EQ(listedWithholdingRateText(item, codes), rate) << item.toStdString();
+    EXPECT_EQ(listedWithholdingRateText("624 Yük Taşımacılığı % 90", codes), "90");
+    EXPECT_EQ(listedWithholdingRateText("801 % 100", codes), "100");
+    EXPECT_EQ(listedWithholdingRateText("", codes), "");
+    EXPECT_EQ(listedWithholdingRateText("699", codes), "");
+    EXPECT_EQ(listedWithholdingRateText("699 % 50", codes), "");
 }

@@ -1,5 +1,6 @@
 // Login, the steps after it and the logout, on the fake portal in real headless chromium.
 #include "platform/browser_session.h"
+#include "portal/form1_upload_road.h"
 #include "portal/fake_portal_harness.h"
 
 #include "platform/webdriver_process.h"
@@ -67,9 +68,13 @@ QString everythingLogged(const BrowserSession& session)
 
 TEST(UploadBrowserPlace, StaysAt600AndFillsTheFreeHeightOrMovesUpForAUsablePage)
 {
-    struct Row { QRect freeScreen, window; } const rows[] = {
-        {{0, 0, 1920, 1440}, {0, 600, 1920, 840}}, {{0, 0, 1920, 1200}, {0, 600, 1920, 600}},
-        {{0, 0, 1920, 1000}, {0, 400, 1920, 600}},   // the 1000 px screen where "Oluştur" fell below the edge
+    struct Row {
+        QRect freeScreen, window;
+    } const rows[] = {
+        {{0, 0, 1920, 1440}, {0, 600, 1920, 840}},
+        {{0, 0, 1920, 1200}, {0, 600, 1920, 600}},
+        // The 1000 px screen where "Oluştur" fell below the edge.
+        {{0, 0, 1920, 1000}, {0, 400, 1920, 600}},
         {{0, 32, 1920, 1048}, {0, 480, 1920, 600}},  // a top bar
         {{64, 0, 1856, 1200}, {64, 600, 1856, 600}}, // a dock on the left
         {{0, 0, 800, 500}, {0, 0, 800, 500}},        // shorter than a usable page: all of it
@@ -120,11 +125,9 @@ TEST(PortalLogin, ReachesAStartPageThatComesLateAndLogsOutPastAnOpenAlert)
               QString());
     EXPECT_EQ(portal.events("popup").size(), 1u);
 
-    // The upload's place on the browser's own screen, as the browser reads it back.
-    const json free = session.driver().executeScript(
-        QStringLiteral("return [screen.availLeft, screen.availTop, screen.availWidth, screen.availHeight];"));
-    session.driver().setWindowRect(uploadBrowserRect({free[0].get<int>(), free[1].get<int>(), free[2].get<int>(), free[3].get<int>()}));
-    EXPECT_EQ(session.driver().windowRect(), QRect(0, 400, 1920, 600));
+    // Where an upload places the browser, read back: sized to the free screen (800 x 800 offscreen).
+    placeBrowser(session);
+    EXPECT_EQ(session.driver().windowRect(), QRect(0, 200, 800, 600));
 
     // An alert left open by the road must not swallow the logout.
     session.driver().executeScript(QStringLiteral("setTimeout(function () { alert('Kuvela'); }, 0);"));

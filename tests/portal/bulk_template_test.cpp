@@ -323,22 +323,27 @@ TEST(BulkTemplate, LineRulesOfTheBulkForm)
         return QStringList{"111", "", "A", "", "", "", "", "Kalem", qty, "Adet", "100", "10", "", "", "18", "", code,
                            rate, ""};
     };
-    // Rows 5-7: a rate outside 0-100, a code-less line, a rate beside a code of another; rows named.
-    const SheetView sheet{{titles, line("50", "2"), line("0", "-3"), line("50", "1", ""), line("150", "1", "603"),
-                           line("", "1", ""), line("0,9", "1", "604 % 50")}, {}};
-    const BulkReading r = readBulkTemplate(sheet, b.settings);
+    // Rows 5-7: a rate outside 0-100, a code-less line with no rate (told once, by the refusal),
+    // a rate cell beside a code of another rate; every warning names its sheet row.
+    const BulkReading r = readBulkTemplate(SheetView{{titles, line("50", "2"), line("0", "-3"), line("50", "1", ""),
+                                                      line("150", "1", "603"), line("", "1", ""),
+                                                      line("0,9", "1", "604 % 50")}, {}},
+                                           b.settings);
     ASSERT_EQ(r.invoices.size(), 6u);
     EXPECT_EQ(r.invoices[0].totals.lines[0].mid(4, 9),
               (QStringList{"100,00", "10", "20,00", "180,00", "18", "32,40", "602", "50", "16,2"}));
     EXPECT_EQ(r.invoices[1].totals.lines[0].mid(2, 1), QStringList{"0"});
     EXPECT_EQ(r.invoices[1].totals.lines[0][12], "0");
     // A line without its code is told, and queued with the reason the run skips it for.
-    QString noCode = S("Satır 3 (Excel Satır 4) tevkifat kodu boş! TEVKİFAT faturasında her satırın tevkifat "
-                             "kodu seçilmelidir.");
-    EXPECT_EQ(texts(r.messages), (QStringList{S("Satır 2 (Excel Satır 3) tevkifat oranı 0'dan büyük olmalıdır !"), noCode,
+    const QString noCode = S("Satır 3 (Excel Satır 4) tevkifat kodu boş! TEVKİFAT faturasında her satırın "
+                             "tevkifat kodu seçilmelidir.");
+    const QString noCode6 = S("Satır 5 (Excel Satır 6) tevkifat kodu boş! TEVKİFAT faturasında her satırın "
+                              "tevkifat kodu seçilmelidir.");
+    EXPECT_EQ(texts(r.messages),
+              (QStringList{S("Satır 2 (Excel Satır 3) tevkifat oranı 0'dan büyük olmalıdır !"), noCode,
                            S("Satır 4 (Excel Satır 5) tevkifat oranı \"150\" geçersiz! Tevkifat oranı 0 ile 100 "
                              "arasında olmalıdır; tevkifat hesaplanmadı."),
-                           QString(noCode).replace(S("3 (Excel Satır 4)"), S("5 (Excel Satır 6)")),
+                           noCode6,
                            S("Satır 6 (Excel Satır 7) tevkifat oranı \"0,9\" yazılmış, tevkifat kodunun oranı %50 ile "
                              "hesaplandı.")}));
     EXPECT_EQ(r.invoices[2].queueRow().status, noCode);
@@ -459,7 +464,8 @@ TEST(BulkTemplate, EveryRoadGivesTheDialogsLinesAndTheirRowsAddUp)
                                        position == 2 ? QString::number(10 + pick(90)) : "", taxes[withTaxes ? pick(4) : 3],
                                        decimal(20, 2), taxes[withTaxes ? pick(4) : 3], decimal(9, 3), "8471", "801",
                                        position == 4 ? decimal(500, 2) : "0"};
-            invoice::faturayaEkle(f, types[position], dc, dialog, b.settings.totals.withholdingCodes);  // a refused line leaves the grid alone
+            // a refused line leaves the grid alone
+            invoice::faturayaEkle(f, types[position], dc, dialog, b.settings.totals.withholdingCodes);
         }
         std::vector<QStringList> sheet{{}}, bulkSheet{invoice::bulkBuyerTitles()};
         for (int k = 1; k <= dialog.columnCount(); ++k)

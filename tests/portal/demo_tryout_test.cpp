@@ -18,6 +18,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -454,8 +455,9 @@ TEST_F(DemoTryOut, TheDemoMonthFromTheUploadToTheStoredMail)
     EXPECT_EQ(unbalancedVoucherBlocks(booked), QString()) << s(booked) << s(form->Label23->text());
     form->Command36->click();
 
-    // 10. A filed TEVKİFAT invoice issued anew: "Faturadan Al" takes the code its notes name, and
-    // the draft comes to the payable of the first, the program's total the portal's.
+    // 10. A filed TEVKİFAT invoice of two codes issued anew: "Faturadan Al" gives each line the code
+    // its notes name for the line's rate, and the draft comes to the payable of the first, the
+    // program's total the portal's.
     invoice(2, {QStringLiteral("5555555555"), QStringLiteral("Şahin Gıda Pazarlama A.Ş.")});
     form->Text8->setText(today.toString(QStringLiteral("dd/MM/yyyy")));
     auto study = satisLine(QStringLiteral("Etüt Proje Hizmeti"), "1", QStringLiteral("Adet"), "1000", "0", "20");
@@ -479,35 +481,47 @@ TEST_F(DemoTryOut, TheDemoMonthFromTheUploadToTheStoredMail)
     form->Command28->click();
     EXPECT_EQ(dialogs->texts(), QStringList());
     ASSERT_EQ(lineGrid(*form).rows.size(), 2u);
+    EXPECT_EQ(lineGrid(*form).rows[0][4], QStringLiteral("1.000,00"));
     ASSERT_TRUE(road::uploadAndLeave(*form, {})) << s(form->panelText(7));
     const json again = sites->portalEvents("logout").back()["form"];
     EXPECT_EQ(again["rows"][0]["wCode"], "602") << s(dialogs->texts().join('|'));
     EXPECT_EQ(again["rows"][1]["wCode"], "624");
-    EXPECT_EQ(again["totals"]["odenecekTutar"], first["form"]["totals"]["odenecekTutar"]);
+    EXPECT_EQ(again["totals"]["odenecekTutar"], "5.316,27");
     EXPECT_EQ(first["form"]["totals"]["odenecekTutar"], "5.316,27");
-    EXPECT_EQ(form->ListView3->topLevelItem(0)->text(8), QStringLiteral("0,00"));
-    // Naming 606 (90 as 602) for 624: lines fitting two codes or none are told, and refused before the browser.
+    EXPECT_EQ(form->ListView3->topLevelItem(0)->text(10), QStringLiteral("Yüklendi-Taslak Oluştur'u bekliyor"));
+    // The same invoice naming 606 (90 as 602) where it named 624: line 1 fits two codes and line 2
+    // none. Neither is guessed, both are told, and the upload is refused before the browser opens.
     const QString sameRate = form->seciliDosya.chopped(5) + QStringLiteral(" 606.html");
-    QFile filedPage(form->seciliDosya), variant(sameRate);
-    ASSERT_TRUE(filedPage.open(QIODevice::ReadOnly) && variant.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(variant.write(filedPage.readAll().replace("Tevkifat Sebebi: 624", "Tevkifat Sebebi: 606")) > 0 && variant.flush());
+    {
+        QFile filedPage(form->seciliDosya), variant(sameRate);
+        ASSERT_TRUE(filedPage.open(QIODevice::ReadOnly) && variant.open(QIODevice::WriteOnly));
+        const QString page = QString::fromUtf8(filedPage.readAll());
+        ASSERT_TRUE(page.contains(QStringLiteral("Tevkifat Sebebi: 624")));
+        variant.write(QString(page).replace(QStringLiteral("Tevkifat Sebebi: 624"), QStringLiteral("Tevkifat Sebebi: 606")).toUtf8());
+    }
     form->Option5->click();
     form->Option4->click();
-    const auto variantItem = form->File1->findItems(sameRate.section(u'/', -1), Qt::MatchExactly);
+    const auto variantItem = form->File1->findItems(QFileInfo(sameRate).fileName(), Qt::MatchExactly);
     ASSERT_EQ(variantItem.size(), 1);
     form->File1->setCurrentItem(variantItem[0]);
     form->File1_Click();
     dialogs->clear();
     form->Command28->click();
-    const QString untold = dialogs->texts().join(u'|');
-    EXPECT_TRUE(untold.startsWith(QStringLiteral("Satır 1 tevkifat kodu boş bırakıldı: %90 tevkifat oranı faturadaki 602 ve 606 ")) &&
-                untold.contains(QStringLiteral("\nSatır 2 tevkifat kodu boş bırakıldı: %20 "))) << s(untold);
-    EXPECT_EQ(form->panelText(7), QString(untold).replace(u'\n', u' '));
+    const QStringList untold = {
+        QStringLiteral("Satır 1 tevkifat kodu boş bırakıldı: %90 tevkifat oranı faturadaki 602 ve 606 kodlarının her "
+                       "birine uyuyor, hangisi olduğu ayırt edilemedi."),
+        QStringLiteral("Satır 2 tevkifat kodu boş bırakıldı: %20 tevkifat oranı faturadaki 602 ve 606 kodlarının "
+                       "hiçbirine uymuyor."),
+        QStringLiteral("Tevkifat kodu boş kalan her satırı silip koduyla yeniden ekleyiniz.")};
+    EXPECT_EQ(dialogs->texts(), QStringList{untold.join(u'\n')});
+    EXPECT_EQ(form->panelText(7), untold.join(u' '));
+    ASSERT_EQ(lineGrid(*form).rows.size(), 2u);
+    ASSERT_EQ(lineGrid(*form).rows[0][10] + lineGrid(*form).rows[1][10], QString());
     const size_t uploadsBefore = sites->portalEvents("logout").size();
     dialogs->clear();
-    // Refused before the browser; one that went on is left at its draft, not waited on.
-    EXPECT_FALSE(road::uploadAndQuit(*form)) << "the draft waited on the portal";
-    EXPECT_TRUE(dialogs->texts().value(0).startsWith(QStringLiteral("Satır 1, 2 tevkifat kodu boş!"))) << s(dialogs->texts().join('|'));
+    EXPECT_FALSE(road::uploadAndQuit(*form)) << "refused before the browser, not waited on at the draft";
+    EXPECT_EQ(dialogs->texts().size(), 1) << s(dialogs->texts().join('|'));
+    EXPECT_TRUE(dialogs->texts().value(0).startsWith(QStringLiteral("Satır 1, 2 tevkifat kodu boş!")));
     EXPECT_EQ(sites->portalEvents("logout").size(), uploadsBefore);
 
     // A second start of the try-out has the month, numbering on; "--reset" a clean one.

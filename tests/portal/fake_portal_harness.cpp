@@ -40,63 +40,38 @@ json httpJson(const std::string& url, const json* post)
     return json::parse(answer.empty() ? "null" : answer, nullptr, false);
 }
 
-namespace {
-
-// The address of the session the program's chromedriver holds; empty when none answers.
-std::string programBrowserSession()
+bool clickInProgramBrowser(const std::string& css, std::string* alertText)
 {
     for (const qint64 pid : browserProcessesOfThisTest()) {
         QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        const QRegularExpressionMatch port = QRegularExpression(QStringLiteral("--port=(\\d+)"))
-                                                 .match(cmdline.open(QIODevice::ReadOnly) ? QString::fromUtf8(cmdline.readAll()) : QString());
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QRegularExpressionMatch port =
+            QRegularExpression(QStringLiteral("--port=(\\d+)")).match(QString::fromUtf8(cmdline.readAll()));
         if (!port.hasMatch())
             continue;
         const std::string base = "http://127.0.0.1:" + port.captured(1).toStdString();
         const json sessions = httpJson(base + "/sessions");
         if (!sessions.is_object() || !sessions["value"].is_array() || sessions["value"].empty())
             continue;
-        return base + "/session/" + sessions["value"][0].value("id", std::string());
+        const std::string session = base + "/session/" + sessions["value"][0].value("id", std::string());
+        // The program's "başarıyla yükledi" alert is read and closed first.
+        const json none = json::object();
+        if (alertText) {
+            const json shown = httpJson(session + "/alert/text");
+            *alertText = shown.is_object() && shown["value"].is_string() ? shown["value"].get<std::string>() : "";
+        }
+        httpJson(session + "/alert/accept", &none);
+        const json find = {{"using", "css selector"}, {"value", css}};
+        const json found = httpJson(session + "/element", &find);
+        const char* const key = "element-6066-11e4-a52e-4f735466cecf";
+        if (!found.is_object() || !found["value"].is_object() || !found["value"].contains(key))
+            return false;
+        const std::string element = found["value"][key].get<std::string>();
+        const json clicked = httpJson(session + "/element/" + element + "/click", &none);
+        return clicked.is_object() && clicked["value"].is_null();
     }
-    return {};
-}
-
-} // namespace
-
-bool clickInProgramBrowser(const std::string& css, std::string* alertText)
-{
-    const std::string session = programBrowserSession();
-    if (session.empty())
-        return false;
-    // The program's "başarıyla yükledi" alert is read and closed first.
-    const json none = json::object();
-    if (alertText) {
-        const json shown = httpJson(session + "/alert/text");
-        *alertText = shown.is_object() && shown["value"].is_string() ? shown["value"].get<std::string>() : "";
-    }
-    httpJson(session + "/alert/accept", &none);
-    const json find = {{"using", "css selector"}, {"value", css}};
-    const json found = httpJson(session + "/element", &find);
-    const char* const key = "element-6066-11e4-a52e-4f735466cecf";
-    if (!found.is_object() || !found["value"].is_object() || !found["value"].contains(key))
-        return false;
-    const json clicked = httpJson(session + "/element/" + found["value"][key].get<std::string>() + "/click", &none);
-    return clicked.is_object() && clicked["value"].is_null();
-}
-
-QRect programBrowserWindowRect()
-{
-    const std::string session = programBrowserSession();
-    if (session.empty())
-        return {};
-    // Past the program's open alert, closed as the user would: the driver answers nothing else.
-    const json none = json::object();
-    httpJson(session + "/alert/accept", &none);
-    const json r = httpJson(session + "/window/rect");
-    if (!r.is_object() || !r["value"].is_object() || r["value"].contains("error"))
-        return {};
-    const json& v = r["value"];
-    auto num = [&v](const char* k) { return v.contains(k) && v[k].is_number() ? v[k].get<int>() : -1; };
-    return QRect(num("x"), num("y"), num("width"), num("height"));
+    return false;
 }
 
 std::optional<std::string> localHttp(const std::string& url, const std::string* postBody)

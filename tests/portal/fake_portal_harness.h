@@ -5,7 +5,6 @@
 #include "support/fake_server.h"
 #include "support/fixtures.h"
 
-#include <QRect>
 #include <QString>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -21,12 +20,10 @@ std::optional<std::string> localHttp(const std::string& url, const std::string* 
 // The JSON answer of a server on this machine; null when it could not be reached or read.
 nlohmann::json httpJson(const std::string& url, const nlohmann::json* post = nullptr);
 
-// The user's click in the browser the program drives, past an open alert (its words into `alertText`).
+// The user's own click in the browser the program drives: the driver under this test
+// is asked for its session, an open alert is accepted (its words into `alertText`), then
+// the element found by CSS is clicked. Whether the click was made.
 bool clickInProgramBrowser(const std::string& css, std::string* alertText = nullptr);
-
-// The window of the browser the program drives, as its driver reads it past an open alert;
-// null when none answers.
-QRect programBrowserWindowRect();
 
 class FakePortal {
 public:

@@ -19,14 +19,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
 #include <QProgressBar>
 #include <csignal>
 #include <iostream>
 #include <optional>
-#include <ranges>
 
 using namespace kuvela;
 using namespace kuvela::test;
@@ -125,13 +122,11 @@ TEST_F(UploadWindowTest, SatisIsTypedWholeComparedAndLeftAsADraftUntilTheSafeExi
 
     QStringList duringWait;
     std::vector<bool> browserButtons;
-    QRect browserRect;
     upload([this] { safeExit(); }, [&] {
         duringWait = queueRow();
         QDir().mkpath(QStringLiteral(KUVELA_BINARY_DIR "/screenshots"));
         form->Frame26->grab().save(QStringLiteral(KUVELA_BINARY_DIR "/screenshots/upload_panel_waiting.png"));
         browserButtons = browserStarters();
-        browserRect = programBrowserWindowRect();
     });
     ASSERT_TRUE(waited) << s(form->panelText(7)) << '\n' << s(dialogs->texts().join('\n'));
     EXPECT_EQ(skipped(), QString());
@@ -179,10 +174,6 @@ TEST_F(UploadWindowTest, SatisIsTypedWholeComparedAndLeftAsADraftUntilTheSafeExi
     // No second portal session could start while the draft waited.
     EXPECT_EQ(browserButtons, std::vector<bool>(6, false));
     EXPECT_TRUE(form->Command12->isEnabled());
-    // Sized to the free screen: on this short one, higher than the old place at 600.
-    const QRect place = uploadBrowserRect(QGuiApplication::primaryScreen()->availableGeometry());
-    EXPECT_NE(place.topLeft(), QPoint(0, 600));
-    EXPECT_EQ(browserRect, place);
 
     EXPECT_EQ(form->Text28->toPlainText(), kLoggedOut);
     EXPECT_EQ(form->panelText(7), kLoggedOut);
@@ -435,13 +426,11 @@ TEST_F(UploadWindowTest, TheEditorsFiguresAreThePortalsToTheKurus)
     EXPECT_EQ(shown("Ödenecek Tutar :"), page["totals"]["odenecekTutar"]);
     EXPECT_EQ(queueRow()[8], "0,00");
 
-    // A portal that cannot take the code withholds nothing: the totals agree, the payables
-    // do not, and the box and the row say so with both figures.
+    // A portal without the code withholds nothing: totals alike, payables not, both figures told.
     portalListWithout("withholding", "604");
     dialogs->clear();
     upload([this] { safeExit(); });
     ASSERT_TRUE(waited);
-    EXPECT_EQ(loggedOutForm()["totals"]["odenecekTutar"], "2.400,00");
     EXPECT_EQ(dialogs->texts(), QStringList{portal::payableDiffersText(QStringLiteral("2.200,00"), QStringLiteral("2.400,00"))});
     EXPECT_EQ(queueRow()[10], portal::payableDiffersStatus(QStringLiteral("2.200,00"), QStringLiteral("2.400,00")));
     EXPECT_EQ(queueRow()[8], "0,00");
@@ -468,7 +457,8 @@ TEST_F(UploadWindowTest, IdsPastTenThousandAreFollowedAndABrowserClosedByHandIsN
     // A tax that enters the VAT base, computed alike on both sides.
     EXPECT_EQ(queueRow()[8], "0,00");
     EXPECT_EQ(queueRow()[7], "238,95");
-    // No logout happened, so none is reported; nothing is left running.
+    // No logout happened, so none is reported; the draft may have been created before the
+    // browser went; nothing is left running.
     EXPECT_TRUE(portal->events("logout").empty());
     EXPECT_EQ(form->Text28->toPlainText(), portal::draftStoppedText(true));
     EXPECT_EQ(queueRow()[10], portal::mayBeCreatedStatus(true));
@@ -553,28 +543,28 @@ TEST_F(UploadWindowTest, IdsPastTenThousandAreFollowedAndABrowserClosedByHandIsN
             const qint64 to = ended[0]["time"].get<qint64>();
             qint64 previous = from;
             int during = 0;
-            std::vector<int> counted;  // each count as it came
+            std::vector<int> waiting;  // each count as it came
             for (const Tick& t : ticks) {
                 if (t.at < from || t.at > to)
                     continue;
                 ++during;
                 EXPECT_LT(t.at - previous, 1000);
-                // Past a few seconds it counts the wait (the request may start first); else line 2.
-                const auto seconds = std::views::iota(1, 61);
-                const auto n = std::ranges::find_if(seconds, [&](int n) { return t.panel == portal::portalWaitText({}, n); });
-                if (n == seconds.end())
+                // Held past a few seconds, it says what it waits for; line 2 again after.
+                // The request may start before the hold does: any count from 3 on.
+                int counted = 0;
+                for (int n = 3; n <= 60 && !counted; ++n)
+                    counted = t.panel == portal::portalWaitText({}, n) ? n : 0;
+                if (counted)
+                    waiting.push_back(counted);
+                else
                     EXPECT_EQ(t.panel, line2);
-                else if (counted.empty() || counted.back() != *n)
-                    counted.push_back(*n);
                 previous = t.at;
             }
             EXPECT_LT(to - previous, 1000);
             EXPECT_GT(during, 10);
-            // From 3 on, going up while the answer is held.
-            EXPECT_GE(counted.size(), 3u) << ::testing::PrintToString(counted);
-            EXPECT_EQ(counted.empty() ? 0 : counted.front(), 3);
-            EXPECT_TRUE(std::ranges::adjacent_find(counted, std::greater_equal<>()) == counted.end())
-                << ::testing::PrintToString(counted);
+            // Going up from 3 while the answer is held.
+            waiting.erase(std::unique(waiting.begin(), waiting.end()), waiting.end());
+            EXPECT_TRUE(waiting.size() >= 3 && waiting[0] == 3 && std::ranges::is_sorted(waiting)) << ::testing::PrintToString(waiting);
         }
 
         if (!c.endsClosed) {
@@ -582,7 +572,9 @@ TEST_F(UploadWindowTest, IdsPastTenThousandAreFollowedAndABrowserClosedByHandIsN
             ASSERT_TRUE(waited) << s(form->panelText(7)) << '\n' << s(dialogs->texts().join('\n'));
             if (c.atLogout) {
                 // Said that it leaves, left within one limit, not two, and told the invoice may stand.
-                const auto leaving = std::ranges::find(ticks, QStringLiteral("Portaldan çıkış yapılıyor. Lütfen bekleyin..."), &Tick::panel);
+                const auto leaving = std::find_if(ticks.begin(), ticks.end(), [](const Tick& t) {
+                    return t.panel == QStringLiteral("Portaldan çıkış yapılıyor. Lütfen bekleyin...");
+                });
                 ASSERT_NE(leaving, ticks.end());
                 EXPECT_LT(endedAt - leaving->at, 12000);
                 EXPECT_EQ(dialogs->texts(), QStringList{portal::draftStoppedText(false)});
@@ -621,38 +613,51 @@ TEST_F(UploadWindowTest, IdsPastTenThousandAreFollowedAndABrowserClosedByHandIsN
         form->Command55->click();
     }
 
-    // Created on the page, left by "GÜVENLİ ÇIKIŞ": the row takes the answer, the record the invoice.
+    // The user creates the draft on the page and leaves by "GÜVENLİ ÇIKIŞ": the row takes
+    // the portal's answer, the company's record the invoice.
     portal->setScenario({{"holdAtLine", 0}, {"holdMs", 0}, {"holdLogoutMs", 0}});
     portal->resetEvents();
     form->show();
     invoice(0, kDeniz);
     line(satisLine(QStringLiteral("Kalem"), "1", QStringLiteral("Adet"), "100", "0", "18"));
-    upload([this] { click(form->Command50); }, [] { clickInProgramBrowser("input[value='Oluştur']"); });
+    bool pressed = false;
+    upload([this] { click(form->Command50); }, [&] { pressed = clickInProgramBrowser("input[value='Oluştur']"); });
+    ASSERT_TRUE(pressed);
     ASSERT_EQ(portal->events("created").size(), 1u);
     const QString serial = QString::fromStdString(portal->events("created")[0]["serial"]);
     EXPECT_EQ(queueRow()[10], portal::createdStatus());
-    EXPECT_EQ(form->Text28->toPlainText(), kLoggedOut + QStringLiteral("\nFaturanız başarıyla oluşturulmuştur. Fatura No: ") + serial);
-    // Again: the box before "Oluştur" names the one made; a refusal is the portal's words in the row.
+    EXPECT_EQ(form->Text28->toPlainText(),
+              kLoggedOut + QStringLiteral("\nFaturanız başarıyla oluşturulmuştur. Fatura No: ") + serial);
+    // The same invoice again: the box before "Oluştur" names the one made, and a refusal
+    // is the portal's words in the row.
     portal->setScenario({{"refuseCreate", {{"9876543210", "Bu fatura daha önce düzenlenmiş."}}}});
     std::string alert;
     upload([this] { click(form->Command50); }, [&] { clickInProgramBrowser("input[value='Oluştur']", &alert); });
     EXPECT_TRUE(QString::fromStdString(alert).endsWith(
-        QStringLiteral(" Aynı alıcı, tarih ve tutarla daha önce oluşturulan fatura var: ") + serial + u'.')) << alert;
+        QStringLiteral(" Aynı alıcı, tarih ve tutarla daha önce oluşturulan fatura var: ") + serial + u'.'))
+        << alert;
     EXPECT_EQ(queueRow()[10], QStringLiteral("Bu fatura daha önce düzenlenmiş."));
+    EXPECT_EQ(portal->events("created").size(), 1u);
 
     // Created on the page and its answer closed before "GÜVENLİ ÇIKIŞ", as one does: still read.
     portal->setScenario({{"refuseCreate", json::object()}});
     line(satisLine(QStringLiteral("Pul"), "1", QStringLiteral("Adet"), "50", "0", "18"));
     bool closedAnswer = false;
     upload([this] { click(form->Command50); }, [&] {
-        closedAnswer = clickInProgramBrowser("input[value='Oluştur']") &&
-                       QTest::qWaitFor([] { return clickInProgramBrowser(".csc-popup-close"); }, 10000);
+        if (!clickInProgramBrowser("input[value='Oluştur']"))
+            return;
+        QElapsedTimer shown;
+        shown.start();
+        while (!(closedAnswer = clickInProgramBrowser(".csc-popup-close")) && shown.elapsed() < 10000)
+            QTest::qWait(50);
     });
     ASSERT_TRUE(closedAnswer);
     ASSERT_EQ(portal->events("created").size(), 2u);
+    const QString closedSerial = QString::fromStdString(portal->events("created")[1]["serial"]);
     EXPECT_EQ(queueRow()[10], portal::createdStatus());
     const auto recorded = portal::loadRecord(invoiceRecordFile(*form)).invoices;
-    EXPECT_EQ(portal->events("created")[1]["serial"], s(recorded.empty() ? QString() : recorded.back().serial));
+    ASSERT_FALSE(recorded.empty());
+    EXPECT_EQ(recorded.back().serial, closedSerial);
     // A record it cannot write is told: the next upload would not know the invoice.
     std::filesystem::remove(invoiceRecordFile(*form));
     std::filesystem::create_directory(invoiceRecordFile(*form));

@@ -63,8 +63,10 @@ protected:
             if (sheet.name == QStringLiteral("kodDATA"))
                 sheet.cells.insert(sheet.cells.end(), {{"B2", QStringLiteral("601")}, {"C2", 40},
                                                        {"B3", QStringLiteral("604")}, {"C3", 50},
-                                                       {"B4", QStringLiteral("602")}, {"C4", 90}, {"B5", QStringLiteral("603")}, {"C5", 70},
-                                                       {"B6", QStringLiteral("624")}, {"C6", 20}, {"B7", QStringLiteral("801")}, {"C7", 100},
+                                                       {"B4", QStringLiteral("602")}, {"C4", 90},
+                                                       {"B5", QStringLiteral("603")}, {"C5", 70},
+                                                       {"B6", QStringLiteral("624")}, {"C6", 20},
+                                                       {"B7", QStringLiteral("801")}, {"C7", 100},
                                                        {"H5", QStringLiteral("İSTİSNA")},
                                                        {"H6", QStringLiteral("ÖZEL MATRAH")},
                                                        {"H7", QStringLiteral("İHRAÇ KAYITLI")},

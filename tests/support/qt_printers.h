@@ -2,7 +2,6 @@
 // Qt's texts in test failures as the text itself, whole and in UTF-8, instead of gtest's
 // first bytes of the object. Every test executable includes this first (see
 // CMakeLists.txt), so gtest finds the printers by argument-dependent lookup.
-#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <ostream>
@@ -23,11 +22,6 @@ inline void PrintTo(const QStringList& texts, std::ostream* os)
         PrintTo(texts[i], os);
     }
     *os << '}';
-}
-
-inline void PrintTo(const QRect& r, std::ostream* os)
-{
-    *os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
 }
 
 QT_END_NAMESPACE
